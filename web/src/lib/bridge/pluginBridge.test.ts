@@ -1,0 +1,101 @@
+import { describe, expect, test, vi } from 'vitest';
+import { PluginBridge } from './pluginBridge';
+
+function bridgeWithLog() {
+  const posted: Record<string, unknown>[] = [];
+  const bridge = new PluginBridge((text) => posted.push(JSON.parse(text)));
+  return { bridge, posted };
+}
+
+const reply = (id: number, fields: Record<string, unknown>) => ({ type: 'reply', id, ...fields });
+
+describe('PluginBridge', () => {
+  test('numbers calls from 1 across all commands and posts them as invoke messages', () => {
+    const { bridge, posted } = bridgeWithLog();
+    void bridge.call('plugin_init');
+    void bridge.call('set_patch', { patch: '{}' });
+    void bridge.call('live_values');
+    expect(posted).toEqual([
+      { type: 'invoke', id: 1, cmd: 'plugin_init', args: {} },
+      { type: 'invoke', id: 2, cmd: 'set_patch', args: { patch: '{}' } },
+      { type: 'invoke', id: 3, cmd: 'live_values', args: {} },
+    ]);
+  });
+
+  test('matches replies to calls by id, in any order', async () => {
+    const { bridge } = bridgeWithLog();
+    const first = bridge.call('presets_list');
+    const second = bridge.call('live_values');
+    bridge.receive(reply(2, { ok: true, value: { frame: 'two' } }));
+    bridge.receive(reply(1, { ok: true, value: ['Bass'] }));
+    await expect(first).resolves.toEqual(['Bass']);
+    await expect(second).resolves.toEqual({ frame: 'two' });
+  });
+
+  test.each([
+    ['the error text', { ok: false, error: 'There’s a problem' }, 'There’s a problem'],
+    ['no error', { ok: false }, 'The plugin refused'],
+    ['a null error', { ok: false, error: null }, 'The plugin refused'],
+  ])('a refusal with %s rejects the call', async (_, fields, message) => {
+    const { bridge } = bridgeWithLog();
+    const call = bridge.call('preset_write', { name: 'x' });
+    bridge.receive(reply(1, fields));
+    await expect(call).rejects.toThrow(new Error(message));
+  });
+
+  test('drops replies for ids that are not pending', async () => {
+    const { bridge } = bridgeWithLog();
+    const call = bridge.call('live_values');
+    bridge.receive(reply(1, { ok: true, value: 'first' }));
+    bridge.receive(reply(1, { ok: false, error: 'late' }));
+    bridge.receive(reply(7, { ok: true, value: 'unknown' }));
+    await expect(call).resolves.toBe('first');
+  });
+
+  test('hands events to every listener in registration order and ignores what it cannot use', () => {
+    const { bridge } = bridgeWithLog();
+    const heard: string[] = [];
+    bridge.onEvent((message) => heard.push(`first ${message.type}`));
+    bridge.onEvent((message) => heard.push(`second ${message.type}`));
+    for (const junk of [null, 'loaded', 3, ['loaded']]) bridge.receive(junk);
+    bridge.receive({ type: 'loaded' });
+    expect(heard).toEqual(['first loaded', 'second loaded']);
+  });
+});
+
+describe('the page bridge', () => {
+  async function loadPage(flag: unknown) {
+    vi.resetModules();
+    delete window.__kvPlugin;
+    window.__KORVANE_PLUGIN__ = flag;
+    const posted: string[] = [];
+    window.ipc = { postMessage: (text) => posted.push(text) };
+    const page = await import('./pluginBridge');
+    page.installPluginBridge();
+    return { page, posted };
+  }
+
+  test('inside the plug-in, calls go out through window.ipc and replies come back through __kvPlugin', async () => {
+    const { page, posted } = await loadPage(true);
+    const events: unknown[] = [];
+    page.onPluginEvent((message) => events.push(message));
+    const link = page.openLink('https://example.org/help');
+    expect(JSON.parse(posted[0])).toEqual({
+      type: 'invoke',
+      id: 1,
+      cmd: 'open_url',
+      args: { url: 'https://example.org/help' },
+    });
+    window.__kvPlugin!.receive({ type: 'loaded' });
+    window.__kvPlugin!.receive({ type: 'reply', id: 1, ok: false, error: 'The plugin only opens x.' });
+    await expect(link).rejects.toThrow('The plugin only opens x.');
+    expect(events).toEqual([{ type: 'loaded' }]);
+  });
+
+  test.each([undefined, 'true', 1])('with the flag %s the page is not in the plug-in', async (flag) => {
+    await loadPage(flag);
+    const host = await import('./host');
+    expect(host.inPlugin).toBe(false);
+    expect(window.__kvPlugin).toBeUndefined();
+  });
+});

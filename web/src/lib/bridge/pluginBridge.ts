@@ -1,0 +1,68 @@
+import { inPlugin } from './host';
+
+type Settle = { resolve(value: unknown): void; reject(error: Error): void };
+export type PluginListener = (message: Record<string, unknown>) => void;
+
+/**
+ * The page's end of the message channel to the plug-in: numbered calls, their replies matched by
+ * id in any order, and the events the plug-in pushes without an id.
+ */
+export class PluginBridge {
+  #nextId = 1;
+  readonly #pending = new Map<number, Settle>();
+  readonly #listeners: PluginListener[] = [];
+  readonly #post: (text: string) => void;
+
+  constructor(post: (text: string) => void) {
+    this.#post = post;
+  }
+
+  /** Sends a command; the promise settles with the reply (there is no time-out). */
+  call(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
+    const id = this.#nextId++;
+    return new Promise((resolve, reject) => {
+      this.#pending.set(id, { resolve, reject });
+      this.#post(JSON.stringify({ type: 'invoke', id, cmd, args }));
+    });
+  }
+
+  /** Listeners are kept for the page's lifetime and called in registration order. */
+  onEvent(listener: PluginListener): void {
+    this.#listeners.push(listener);
+  }
+
+  receive(message: unknown): void {
+    if (typeof message !== 'object' || message === null || Array.isArray(message)) return;
+    const fields = message as Record<string, unknown>;
+    if (fields.type !== 'reply') {
+      for (const listener of this.#listeners) listener(fields);
+      return;
+    }
+    const settle = typeof fields.id === 'number' ? this.#pending.get(fields.id) : undefined;
+    if (!settle) return;
+    this.#pending.delete(fields.id as number);
+    if (fields.ok === true) settle.resolve(fields.value);
+    else settle.reject(new Error(fields.error == null ? 'The plugin refused' : String(fields.error)));
+  }
+}
+
+// Without the web view's channel nothing is posted and a call never settles.
+const pageBridge = new PluginBridge((text) => window.ipc?.postMessage(text));
+
+/** Gives the plug-in its way into the page; only inside the plug-in, before any call is made. */
+export function installPluginBridge(): void {
+  if (inPlugin) window.__kvPlugin = { receive: (message) => pageBridge.receive(message) };
+}
+
+export function callPlugin(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
+  return pageBridge.call(cmd, args);
+}
+
+export function onPluginEvent(listener: PluginListener): void {
+  pageBridge.onEvent(listener);
+}
+
+/** Asks the plug-in to open an outside address; it refuses any address outside its own site. */
+export async function openLink(address: string): Promise<void> {
+  await callPlugin('open_url', { url: address });
+}

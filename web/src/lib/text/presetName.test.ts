@@ -1,0 +1,13 @@
+import { expect, test } from 'vitest';
+import { trimPresetName } from './presetName';
+
+test.each([
+  ['  Bass  ', 'Bass'],
+  ['\u00a0\u2003Pad\u3000', 'Pad'],
+  ['\u0085Lead\u2028', 'Lead'],
+  ['\t\n Two words \r', 'Two words'],
+  ['\ufeffKeep', '\ufeffKeep'],
+  ['   ', ''],
+])('%j trims to %j', (name, trimmed) => {
+  expect(trimPresetName(name)).toBe(trimmed);
+});
