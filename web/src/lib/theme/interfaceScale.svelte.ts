@@ -1,0 +1,60 @@
+import { pageStorage, type KeyStore } from '../storage';
+
+export const SCALE_KEY = 'korvane.uiScale';
+
+/** The interface sizes offered, in the order of the Settings dialog. */
+export const interfaceSizes = [0.75, 0.85, 1, 1.15, 1.3, 1.5] as const;
+
+/** Shows the page at a size factor; may throw. */
+export type ScaleApplier = (factor: number) => void;
+
+/** Outside the plug-in the page scales itself with CSS zoom. */
+const cssZoom: ScaleApplier = (factor) =>
+  document.documentElement.style.setProperty('zoom', String(factor));
+
+function storedScale(storage: KeyStore): number {
+  const text = storage.getItem(SCALE_KEY);
+  const factor = text === null || text.trim() === '' ? NaN : Number(text);
+  return factor >= 0.5 && factor <= 2 ? factor : 1;
+}
+
+export class InterfaceScale {
+  value = $state(1);
+  #apply: ScaleApplier = cssZoom;
+  readonly #storage: KeyStore;
+
+  constructor(storage: KeyStore) {
+    this.#storage = storage;
+    this.value = storedScale(storage);
+  }
+
+  /** How a size is applied: inside the plug-in, by asking it to zoom the web view. */
+  setApplier(apply: ScaleApplier): void {
+    this.#apply = apply;
+  }
+
+  set(factor: number): void {
+    this.value = factor;
+    this.#storage.setItem(SCALE_KEY, String(factor));
+    this.#applyLogged(factor);
+  }
+
+  /** At page start only a stored size other than 1 is applied. */
+  applyStored(): void {
+    if (this.value !== 1) this.#applyLogged(this.value);
+  }
+
+  #applyLogged(factor: number): void {
+    try {
+      this.#apply(factor);
+    } catch (error) {
+      console.error('Couldn’t scale the interface', error);
+    }
+  }
+}
+
+export const interfaceScale = new InterfaceScale(pageStorage);
+
+export function setInterfaceScale(factor: number): void {
+  interfaceScale.set(factor);
+}
