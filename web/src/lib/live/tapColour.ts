@@ -1,0 +1,14 @@
+import { themeColour } from '../theme/colours';
+
+const channels = (name: string) => themeColour(name).split(',').map(Number);
+
+/**
+ * The colour of item i of n as "r, g, b": from the theme's --heat-pos for the first to --heat-neg
+ * for the last. With four taps, tap A has the accent colour and tap D the second accent.
+ */
+export function tapColour(i: number, n = 4): string {
+  const p = channels('--heat-pos');
+  const q = channels('--heat-neg');
+  const f = n > 1 ? i / (n - 1) : 0;
+  return p.map((c, k) => Math.round(c + (q[k] - c) * f)).join(', ');
+}

@@ -1,0 +1,32 @@
+/**
+ * A 2D context that records what is drawn: each stroke with its colour, width, dash and points,
+ * and each text with its place.
+ */
+export function recordingContext() {
+  const strokes: { colour: string; width: number; dashed: boolean; points: [number, number][] }[] = [];
+  const texts: { text: string; x: number; y: number; colour: string }[] = [];
+  let points: [number, number][] = [];
+  let dash: number[] = [];
+  const ctx = {
+    strokeStyle: '',
+    fillStyle: '',
+    lineWidth: 1,
+    lineJoin: 'miter',
+    font: '',
+    textBaseline: '',
+    globalAlpha: 1,
+    beginPath: () => (points = []),
+    moveTo: (x: number, y: number) => points.push([x, y]),
+    lineTo: (x: number, y: number) => points.push([x, y]),
+    stroke() {
+      strokes.push({ colour: ctx.strokeStyle, width: ctx.lineWidth, dashed: dash.length > 0, points });
+    },
+    setLineDash: (pattern: number[]) => (dash = pattern),
+    fillText(text: string, x: number, y: number) {
+      texts.push({ text, x, y, colour: ctx.fillStyle });
+    },
+    setTransform() {},
+    clearRect() {},
+  };
+  return { ctx: ctx as unknown as CanvasRenderingContext2D, strokes, texts };
+}
