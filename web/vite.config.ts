@@ -2,15 +2,10 @@ import { svelte } from '@sveltejs/vite-plugin-svelte';
 import { svelteTesting } from '@testing-library/svelte/vite';
 import { defineConfig } from 'vitest/config';
 
-// The plug-in embeds dist/ and serves it from its own origin: one script bundle and one style
-// sheet under assets/, with hashed names.
+// The build goes to dist/: index.html and, under assets/, one script bundle and one style sheet
+// with hashed names, which the plug-in embeds and serves from its own origin.
 export default defineConfig({
   plugins: [svelte(), svelteTesting()],
-  build: {
-    outDir: 'dist',
-    emptyOutDir: true,
-    assetsInlineLimit: 0,
-  },
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.ts'],

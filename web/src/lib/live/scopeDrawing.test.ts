@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { recordingContext } from '../../test/recordingContext';
-import { drawScope, scopeRange, type ScopeSettings } from './scopeDrawing';
+import { drawScope, historiesOf, scopeRange, type ScopeSettings } from './scopeDrawing';
 
 const settings = (fields: Partial<ScopeSettings>): ScopeSettings => ({
   data: [],
@@ -97,4 +97,12 @@ describe('drawScope', () => {
     expect(strokes.filter((s) => s.dashed)).toHaveLength(1);
     expect(texts.map((t) => t.text)).toEqual(['0', '+1']);
   });
+});
+
+test.each([
+  ['a list of numbers', [0.1, 0.2], 1],
+  ['a float history', new Float32Array(3), 1],
+  ['a list of histories', [new Float32Array(3), [0.5]], 2],
+])('%s is drawn as %s histories', (_, data, count) => {
+  expect(historiesOf(data)).toHaveLength(count);
 });

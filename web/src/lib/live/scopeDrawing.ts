@@ -27,6 +27,11 @@ export interface ScopePalette {
 
 const RANGE_LIMIT = 4;
 
+/** A scope's data as a list of histories: one history is a list of numbers. */
+export function historiesOf(data: History | History[]): History[] {
+  return typeof data[0] === 'object' ? (data as History[]) : [data as History];
+}
+
 /** The value range drawn: at least the standard one, widened in steps of 0.5 up to ±4. */
 export function scopeRange(settings: ScopeSettings): [number, number] {
   let lo = settings.bipolar ? -1 : 0;
