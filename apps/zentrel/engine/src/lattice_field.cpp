@@ -15,11 +15,61 @@ using chaos::probe_cy;
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
-std::uint32_t neighbour_count(const HexPoint& point) {
-    std::uint32_t k = 0;
-    for (const std::int32_t n : point.neighbours)
-        k += n >= 0 ? 1u : 0u;
-    return k;
+// Each point's existing neighbours in slot order, and how many there are (as the divisor of the
+// neighbour pull): the lattice's neighbour slots without the missing ones, worked out by the
+// compiler so that a simulation step walks no empty slots.
+struct Links {
+    std::array<std::uint16_t, 6> to;
+    std::uint32_t count;
+    float divisor;
+};
+
+constexpr std::array<Links, hex_points> links = [] {
+    std::array<Links, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        for (const std::int32_t n : hex_lattice.points[i].neighbours) {
+            if (n >= 0) all[i].to[all[i].count++] = static_cast<std::uint16_t>(n);
+        }
+        all[i].divisor = static_cast<float>(max(all[i].count, 1u));
+    }
+    return all;
+}();
+
+// A row of the lattice, points [first, end). In every row but the outermost two, the points
+// between the row's ends have all six neighbours at the same index offsets, so a simulation step
+// can work through them with fixed offsets (which the compiler turns into vector code).
+struct Row {
+    std::uint32_t first;
+    std::uint32_t end;
+    bool inner;
+    std::array<std::int32_t, 6> offsets;
+};
+
+constexpr std::array<Row, 19> rows = [] {
+    std::array<Row, 19> all{};
+    std::uint32_t first = 0;
+    for (int r = -9; r <= 9; ++r) {
+        Row& row = all[static_cast<std::size_t>(r + 9)];
+        row.first = first;
+        row.end = first + static_cast<std::uint32_t>(19 - (r < 0 ? -r : r));
+        row.inner = r != -9 && r != 9;
+        for (std::uint32_t i = first + 1; row.inner && i + 1 < row.end; ++i) {
+            for (std::size_t slot = 0; slot < 6; ++slot) {
+                const std::int32_t offset =
+                    hex_lattice.points[i].neighbours[slot] - static_cast<std::int32_t>(i);
+                if (i == first + 1) row.offsets[slot] = offset;
+                if (hex_lattice.points[i].neighbours[slot] < 0 || row.offsets[slot] != offset)
+                    throw "inner points of a row must share their neighbour offsets";
+            }
+        }
+        first = row.end;
+    }
+    return all;
+}();
+
+// The new height of a point: its own motion, damped, plus the pull of its neighbours.
+inline float next_height(float height, float before, float gaps, float divisor, float damp) {
+    return height + (height - before) * damp + gaps / divisor * 0.9f;
 }
 
 // The lattice point nearest (x, y); the earlier point wins a tie, and NaN distances never win.
@@ -84,24 +134,48 @@ void ChaosState::Lattice::push_wave(float b) {
 // One simulation step: each point follows its own motion (damped) and the mean of its
 // neighbours; the surface's mean height is then taken out so that it never drifts away.
 void ChaosState::Lattice::simulate(float damp) {
-    const auto now_heights = current();
-    const auto before = previous();
-    double sum = 0.0;
-    for (std::size_t i = 0; i < hex_points; ++i) {
-        const HexPoint& point = hex_lattice.points[i];
-        const std::uint32_t k = neighbour_count(point);
+    const float* __restrict now_heights = current().data();
+    float* __restrict before = previous().data();
+    float* __restrict next = scratch.data();
+    const auto edge = [&](std::uint32_t i) {
+        const float height = now_heights[i];
         float gaps = 0.0f;
-        for (const std::int32_t n : point.neighbours) {
-            if (n >= 0) gaps += now_heights[static_cast<std::size_t>(n)] - now_heights[i];
+        for (std::uint32_t j = 0; j < links[i].count; ++j)
+            gaps += now_heights[links[i].to[j]] - height;
+        next[i] = next_height(height, before[i], gaps, links[i].divisor, damp);
+    };
+    for (const Row& row : rows) {
+        if (!row.inner) {
+            for (std::uint32_t i = row.first; i < row.end; ++i)
+                edge(i);
+            continue;
         }
-        const float pull = gaps / static_cast<float>(max(k, 1u)) * 0.9f;
-        scratch[i] = now_heights[i] + (now_heights[i] - before[i]) * damp + pull;
-        sum += static_cast<double>(scratch[i]);
+        edge(row.first);
+        // The six neighbour rows of the inner points, each shifted by its fixed offset.
+        std::array<const float*, 6> around{};
+        for (std::size_t slot = 0; slot < 6; ++slot)
+            around[slot] = now_heights + row.offsets[slot];
+        for (std::ptrdiff_t i = row.first + 1; i + 1 < row.end; ++i) {
+            const float height = now_heights[i];
+            float gaps = 0.0f;
+            gaps += around[0][i] - height;
+            gaps += around[1][i] - height;
+            gaps += around[2][i] - height;
+            gaps += around[3][i] - height;
+            gaps += around[4][i] - height;
+            gaps += around[5][i] - height;
+            next[i] = next_height(height, before[i], gaps, 6.0f, damp);
+        }
+        edge(row.end - 1);
     }
+    // The mean is summed in list order: the order of the additions is part of the result.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < hex_points; ++i)
+        sum += static_cast<double>(next[i]);
     const auto mean = static_cast<float>(sum / static_cast<double>(hex_points));
     // The previous heights are no longer needed: the new ones take their place.
     for (std::size_t i = 0; i < hex_points; ++i)
-        before[i] = scratch[i] - mean;
+        before[i] = next[i] - mean;
     now ^= 1u;
 }
 

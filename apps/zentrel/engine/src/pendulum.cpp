@@ -26,13 +26,15 @@ PendulumState derivative(const PendulumState& s, double tilt) {
     const double phi2 = s.theta2 - tilt;
     const double delta = phi1 - phi2;
     const double d = 3.0 - std::cos(2.0 * delta);
+    const double sin_delta = std::sin(delta);
+    const double cos_delta = std::cos(delta);
     const double w1 = s.omega1 * s.omega1;
     const double w2 = s.omega2 * s.omega2;
     const double domega1 = (-29.43 * std::sin(phi1) - 9.81 * std::sin(phi1 - 2.0 * phi2) -
-                            2.0 * std::sin(delta) * (w2 + w1 * std::cos(delta))) /
+                            2.0 * sin_delta * (w2 + w1 * cos_delta)) /
                            d;
     const double domega2 =
-        2.0 * std::sin(delta) * (2.0 * w1 + 19.62 * std::cos(phi1) + w2 * std::cos(delta)) / d;
+        2.0 * sin_delta * (2.0 * w1 + 19.62 * std::cos(phi1) + w2 * cos_delta) / d;
     return {s.omega1, s.omega2, domega1, domega2};
 }
 
