@@ -15,48 +15,11 @@ ChaosInput tick(float rate, float a, float b) {
     return ChaosInput{.dt = 0.001f, .rate = rate, .a = a, .b = b, .spread = 0.8f, .phase = 0.3f};
 }
 
-void run(benchmark::State& bench, ChaosKind kind, const ChaosInput& input) {
+void BM_Tick(benchmark::State& bench, ChaosKind kind, const ChaosInput& input) {
     ChaosState state(kind, 1);
     Rng rng{0x2545F491u};
     for (auto _ : bench)
         benchmark::DoNotOptimize(state.step(input, rng));
-}
-
-// Eight noise evaluations a tick, whatever the rate.
-void BM_Drift(benchmark::State& s) {
-    run(s, ChaosKind::Drift, tick(5.0f, 0.5f, 0.3f));
-}
-void BM_Flow(benchmark::State& s) {
-    run(s, ChaosKind::Flow, tick(5.0f, 0.5f, 0.3f));
-}
-void BM_Spin(benchmark::State& s) {
-    run(s, ChaosKind::Spin, tick(5.0f, 0.5f, 0.3f));
-}
-// a 0: the full swarm of 16 particles.
-void BM_Cells(benchmark::State& s) {
-    run(s, ChaosKind::Cells, tick(5.0f, 0.0f, 0.3f));
-}
-// 20 Hz: h = 80 ms, the limit of 16 Runge-Kutta sub-steps.
-void BM_Pendulum(benchmark::State& s) {
-    run(s, ChaosKind::Pendulum, tick(20.0f, 0.6f, 0.5f));
-}
-// 40 Hz: h = 80 ms, the limit of 32 Euler sub-steps.
-void BM_Lorenz(benchmark::State& s) {
-    run(s, ChaosKind::Lorenz, tick(40.0f, 0.6f, 0.5f));
-}
-// 1 kHz: one random event every tick; 64 kHz: the cap of 64 events a tick.
-void BM_Wander(benchmark::State& s) {
-    run(s, ChaosKind::Wander, tick(1000.0f, 0.4f, 0.4f));
-}
-void BM_WanderAtTheEventCap(benchmark::State& s) {
-    run(s, ChaosKind::Wander, tick(64000.0f, 0.4f, 0.4f));
-}
-// 200 Hz: six lattice steps every tick (the limit).
-void BM_Rain(benchmark::State& s) {
-    run(s, ChaosKind::Rain, tick(200.0f, 0.6f, 0.4f));
-}
-void BM_Wave(benchmark::State& s) {
-    run(s, ChaosKind::Wave, tick(200.0f, 0.6f, 0.4f));
 }
 
 // Six lattice steps, a wave push and a fresh probe search every tick: the spread moves under a
@@ -73,14 +36,20 @@ void BM_WaveMovingProbes(benchmark::State& bench) {
 
 } // namespace
 
-BENCHMARK(BM_Drift);
-BENCHMARK(BM_Flow);
-BENCHMARK(BM_Spin);
-BENCHMARK(BM_Cells);
-BENCHMARK(BM_Pendulum);
-BENCHMARK(BM_Lorenz);
-BENCHMARK(BM_Wander);
-BENCHMARK(BM_WanderAtTheEventCap);
-BENCHMARK(BM_Rain);
-BENCHMARK(BM_Wave);
+// Eight noise evaluations a tick, whatever the rate.
+BENCHMARK_CAPTURE(BM_Tick, drift, ChaosKind::Drift, tick(5.0f, 0.5f, 0.3f));
+BENCHMARK_CAPTURE(BM_Tick, flow, ChaosKind::Flow, tick(5.0f, 0.5f, 0.3f));
+BENCHMARK_CAPTURE(BM_Tick, spin, ChaosKind::Spin, tick(5.0f, 0.5f, 0.3f));
+// a 0: the full swarm of 16 particles.
+BENCHMARK_CAPTURE(BM_Tick, cells, ChaosKind::Cells, tick(5.0f, 0.0f, 0.3f));
+// 20 Hz: h = 80 ms, the limit of 16 Runge-Kutta sub-steps.
+BENCHMARK_CAPTURE(BM_Tick, pendulum, ChaosKind::Pendulum, tick(20.0f, 0.6f, 0.5f));
+// 40 Hz: h = 80 ms, the limit of 32 Euler sub-steps.
+BENCHMARK_CAPTURE(BM_Tick, lorenz, ChaosKind::Lorenz, tick(40.0f, 0.6f, 0.5f));
+// 1 kHz: one random event every tick; 64 kHz: the cap of 64 events a tick.
+BENCHMARK_CAPTURE(BM_Tick, wander, ChaosKind::Wander, tick(1000.0f, 0.4f, 0.4f));
+BENCHMARK_CAPTURE(BM_Tick, wander_event_cap, ChaosKind::Wander, tick(64000.0f, 0.4f, 0.4f));
+// 200 Hz: six lattice steps every tick (the limit).
+BENCHMARK_CAPTURE(BM_Tick, rain, ChaosKind::Rain, tick(200.0f, 0.6f, 0.4f));
+BENCHMARK_CAPTURE(BM_Tick, wave, ChaosKind::Wave, tick(200.0f, 0.6f, 0.4f));
 BENCHMARK(BM_WaveMovingProbes);
