@@ -8,6 +8,8 @@ namespace {
 
 using State = decltype(ChaosState::value);
 
+// A fresh state of `kind`; `seed` places the base point of a field, the first particles of cells
+// and the start of Lorenz.
 State fresh_state(ChaosKind kind, std::uint32_t seed) {
     switch (kind) {
     case ChaosKind::Drift:
@@ -30,7 +32,7 @@ State fresh_state(ChaosKind kind, std::uint32_t seed) {
     case ChaosKind::Wander:
         break;
     }
-    return ChaosState::Wander{}; // wander
+    return ChaosState::Wander{}; // every walker and clock at 0
 }
 
 } // namespace
