@@ -31,15 +31,17 @@ enum class Param : std::uint8_t { Rate, Depth, Offset, Phase, A, B, Spread, Smoo
 enum class Motion : std::uint8_t { Drift, Flow, Spin, Rain, Wave, Cells };
 
 // Tagged enumerations: each variant is a nested record; `value` holds the chosen one, in the
-// order of the JSON format's variant numbers.
+// order of the JSON format's variant numbers. The nested records carry no default member
+// initialisers (the enclosing type could not be default-constructed otherwise); every default is
+// zero, which value-initialisation (`Rate::Free{}`, and a default-constructed `value`) gives.
 
 struct Rate {
     struct Free {
-        float hz = 0.0f;
+        float hz;
         bool operator==(const Free&) const = default;
     };
     struct Sync {
-        float beats = 0.0f;
+        float beats;
         bool operator==(const Sync&) const = default;
     };
     std::variant<Free, Sync> value;
@@ -73,7 +75,7 @@ struct Shape {
         bool operator==(const Drawn&) const = default;
     };
     struct Field {
-        Motion motion = Motion::Drift;
+        Motion motion; // drift
         bool operator==(const Field&) const = default;
     };
     struct Pendulum {
@@ -83,7 +85,7 @@ struct Shape {
         bool operator==(const Lorenz&) const = default;
     };
     struct CvIn {
-        std::uint8_t channel = 0;
+        std::uint8_t channel;
         bool operator==(const CvIn&) const = default;
     };
     struct Wander {
@@ -100,12 +102,12 @@ struct Shape {
 
 struct Target {
     struct Source {
-        std::uint64_t index = 0;
-        Param param = Param::Rate;
+        std::uint64_t index;
+        Param param;
         bool operator==(const Source&) const = default;
     };
     struct Output {
-        std::uint64_t index = 0;
+        std::uint64_t index;
         bool operator==(const Output&) const = default;
     };
     std::variant<Source, Output> value;
@@ -114,12 +116,12 @@ struct Target {
 
 struct Port {
     struct Channel {
-        std::uint8_t index = 0;
+        std::uint8_t index;
         bool operator==(const Channel&) const = default;
     };
     struct Expander {
-        std::uint8_t header = 0;
-        std::uint8_t output = 0;
+        std::uint8_t header;
+        std::uint8_t output;
         bool operator==(const Expander&) const = default;
     };
     std::variant<Channel, Expander> value;
@@ -150,7 +152,7 @@ struct Signal {
         bool operator==(const Routed&) const = default;
     };
     struct Clock {
-        float ppqn = 0.0f;
+        float ppqn;
         bool operator==(const Clock&) const = default;
     };
     struct Run {
