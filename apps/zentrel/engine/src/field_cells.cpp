@@ -45,7 +45,8 @@ Taps ChaosState::Cells::step(const ChaosInput& in) {
     }
 
     t += in.dt * rate;
-    if (t > 10000.0f) t -= 10000.0f;
+    // A remainder, not one subtraction: a huge step would otherwise leave t beyond the wrap.
+    if (t > 10000.0f) t = std::fmod(t, 10000.0f);
     const float g = t * 0.05f * two_pi;
     const float vd = 1.5f * rate * in.b;
     const float vo = ((1.0f - in.b) * 0.6f + 0.1f) * rate;

@@ -36,7 +36,8 @@ Taps ChaosState::Phases::step(const ChaosInput& in) {
     Taps taps{};
     if (kind == ChaosKind::Drift) {
         t += static_cast<double>(in.dt * rate * (2.7f * in.a + 0.3f));
-        if (t > 100000.0) t -= 100000.0;
+        // A remainder, not one subtraction: a huge step would otherwise leave t beyond the wrap.
+        if (t > 100000.0) t = std::fmod(t, 100000.0);
         const float s = field_scale(in.a);
         const float r = probe_radius(in.spread);
         const float divisor = 1.0f + 0.4f * in.b;

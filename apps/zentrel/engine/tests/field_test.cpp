@@ -37,6 +37,15 @@ TEST(Drift, TimeWrapsAtOneHundredThousand) {
     EXPECT_NEAR(as<ChaosState::Phases>(drift).t, 0.0025, 1e-9);
 }
 
+TEST(Drift, TimeFarBeyondTheWrapIsReducedByTheRemainder) {
+    ChaosState drift(ChaosKind::Drift, 1);
+    Rng rng{1};
+    // Reached by a huge finite rate: one subtraction would leave it far beyond the wrap.
+    as<ChaosState::Phases>(drift).t = 7.0e12 + 0.25;
+    (void)drift.step(tick(0.0f, 0.5f, 0.3f), rng);
+    EXPECT_EQ(as<ChaosState::Phases>(drift).t, 0.25);
+}
+
 TEST(Flow, SlidesTheFieldAgainstItsDirection) {
     ChaosState flow(ChaosKind::Flow, 2);
     Rng rng{1};
@@ -141,6 +150,14 @@ TEST(Cells, ParticlesStayInsideTheDisc) {
     const auto& c = as<ChaosState::Cells>(cells);
     for (std::size_t i = 0; i < c.count; ++i)
         EXPECT_LE(c.x[i] * c.x[i] + c.y[i] * c.y[i], 17.639997f) << i;
+}
+
+TEST(Cells, TimeFarBeyondTheWrapIsReducedByTheRemainder) {
+    ChaosState cells(ChaosKind::Cells, 1);
+    Rng rng{1};
+    as<ChaosState::Cells>(cells).t = 3.0e9f + 2048.0f; // 3000002048 = 300000 x 10000 + 2048
+    (void)cells.step(tick(0.0f, 0.5f, 0.3f), rng);
+    EXPECT_EQ(as<ChaosState::Cells>(cells).t, 2048.0f);
 }
 
 TEST(Cells, AnANanStillProbesABoundedSwarm) {

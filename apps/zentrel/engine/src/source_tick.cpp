@@ -1,0 +1,130 @@
+// One source on one tick: route sums, effective parameters, drift, rate, cycle and phase, the raw
+// tap values of its shape, and the tail every shape shares (polarity, depth, offset, smoothing,
+// bit reduction).
+#include "wave_shapes.hpp"
+#include "zentrel/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zentrel {
+
+namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+constexpr float tick_seconds = 0.001f;
+constexpr float shortest_beats = 1.0f / 64.0f;
+// Tap values smaller than this in magnitude become exactly 0, so that a decaying smoothing
+// memory ends instead of running through ever smaller subnormal numbers.
+constexpr float zero_below = 1e-20f;
+
+// The raw values of a cvIn source: the input scaled by 2^(4b - 2) and limited, its negation, its
+// magnitude and a slewed copy (time constant 2a seconds).
+Taps input_taps(float input, float a, float b, float& slew) {
+    const float x = clamp(input * std::exp2(4.0f * b - 2.0f), -1.0f, 1.0f);
+    if (2.0f * a > 0.0f)
+        slew += (x - slew) * (1.0f - std::exp(-tick_seconds / (2.0f * a)));
+    else
+        slew = x;
+    return {x, -x, std::fabs(x), slew};
+}
+
+} // namespace
+
+void Engine::tick_source(std::size_t i, const Tick& tick) {
+    const Source& source = patch_.sources[i];
+    const auto out = std::span(taps_).subspan(i * taps_per_source, taps_per_source);
+    if (!source.enabled) {
+        std::ranges::fill(out, 0.0f);
+        return;
+    }
+    SourceState& state = sources_[i];
+
+    const auto routed = [&](Param param) {
+        return RouteTable::add(0.0f, routes_.to_source(i, param), taps_, prev_taps_);
+    };
+    const float rate_sum = routed(Param::Rate);
+    const float depth = clamp(source.depth + routed(Param::Depth), -1.0f, 1.0f);
+    const float offset = source.offset + routed(Param::Offset);
+    const float phase_sum = routed(Param::Phase);
+    const float a = clamp(source.a + routed(Param::A), 0.0f, 1.0f);
+    const float b = clamp(source.b + routed(Param::B), 0.0f, 1.0f);
+    const float spread = clamp(source.spread + routed(Param::Spread), 0.0f, 1.0f);
+    const float smooth = max(source.smooth + 2.0f * routed(Param::Smooth), 0.0f);
+    const float rough = clamp(source.rough + routed(Param::Rough), 0.0f, 1.0f);
+
+    // Drift: slot 0 takes about 1.43 s from one random target to the next, slot 15 about 0.38 s.
+    SourceState::Drift& drift = state.drift;
+    state.drift_phase += (static_cast<float>(i) * 0.13f + 0.7f) * 0.001f;
+    if (state.drift_phase >= 1.0f) {
+        state.drift_phase -= 1.0f;
+        const float next_a = rng_.bipolar();
+        const float next_b = rng_.bipolar();
+        drift = {.from_a = drift.to_a, .to_a = next_a, .from_b = drift.to_b, .to_b = next_b};
+    }
+    const float w = 0.5f - 0.5f * std::cos(pi * state.drift_phase);
+    const float drift_a = drift.from_a + (drift.to_a - drift.from_a) * w;
+    const float drift_b = drift.from_b + (drift.to_b - drift.from_b) * w;
+
+    // Rate: a rate route of 0.25 doubles the speed.
+    const float octaves = drift_b * rough * 0.35f + rate_sum * 4.0f;
+    const auto* sync = std::get_if<Rate::Sync>(&source.rate.value);
+    const float length = sync ? max(sync->beats, shortest_beats) : 0.0f;
+    float frequency =
+        sync ? std::exp2(octaves) *
+                   static_cast<float>(tick.beats_per_tick / static_cast<double>(length) * 1000.0)
+             : std::exp2(octaves) * max(std::get<Rate::Free>(source.rate.value).hz, 0.0f);
+    // An infinite rate (2^e can overflow too) would make the cycle NaN for good.
+    if (!std::isfinite(frequency)) frequency = 0.0f;
+
+    if (sync && rate_sum == 0.0f && rough == 0.0f)
+        state.cycle = frac(tick.beat / static_cast<double>(length)); // locked to the song position
+    else
+        state.cycle = frac(state.cycle + static_cast<double>(frequency * tick_seconds));
+
+    double phase = std::fmod(
+        static_cast<double>(phase_sum) + (static_cast<double>(source.phase) + state.cycle), 1.0);
+    Taps raw;
+    if (const auto* input = std::get_if<Shape::CvIn>(&source.shape.value)) {
+        const float value = input->channel < cv_input_count ? cv_inputs_[input->channel] : 0.0f;
+        raw = input_taps(value, a, b, state.slew);
+    } else {
+        if (phase < 0.0) phase += 1.0;
+        const auto p = static_cast<float>(phase);
+        raw = state.chaos ? state.chaos->step(ChaosInput{.dt = tick_seconds,
+                                                         .rate = frequency,
+                                                         .a = a,
+                                                         .b = b,
+                                                         .spread = spread,
+                                                         .phase = p},
+                                              rng_)
+                          : wave_taps(source.shape, state, p, spread, a, b, rng_);
+    }
+
+    const float k = smooth > 0.0f ? 1.0f - std::exp(-tick_seconds / smooth) : 1.0f;
+    const float d = rough * drift_a * 0.3f;
+    for (std::size_t j = 0; j < taps_per_source; ++j) {
+        const float y = clamp(raw[j] + d, -1.0f, 1.0f);
+        const float u = source.unipolar ? (y + 1.0f) * 0.5f : y;
+        float v = u * depth + offset;
+        // A memory that is not finite would keep every later value NaN: start afresh from it.
+        const float before = state.smoothed[j];
+        if (state.primed && std::isfinite(before)) v = before + (v - before) * k;
+        if (std::fabs(v) < zero_below) v = 0.0f;
+        state.smoothed[j] = v;
+        out[j] = v;
+    }
+    state.primed = true;
+
+    // Bit reduction onto 2^bits levels over [lo, 1]; the smoothing memory keeps the values
+    // before it.
+    if (source.bits >= 1 && source.bits <= 23) {
+        const auto steps = static_cast<float>((1u << source.bits) - 1u);
+        const float lo = source.unipolar ? 0.0f : -1.0f;
+        for (float& v : out)
+            v = round_half_away((v - lo) / (1.0f - lo) * steps) / steps * (1.0f - lo) + lo;
+    }
+}
+
+} // namespace zentrel

@@ -1,0 +1,183 @@
+#include "engine_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace zentrel {
+namespace {
+
+using namespace testing;
+using Events = std::vector<EngineEvent>;
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+Output with_message(Output o, Message message) {
+    o.message = message;
+    return o;
+}
+Output with_signal(Output o, Signal signal) {
+    o.signal = signal;
+    return o;
+}
+
+TEST(OutputTick, MessagesForOneValue) {
+    Output fine = fixed(cc_output(1), 0.5f);
+    fine.fine = true;
+    Output fine_high = fine;
+    fine_high.cc = 40;
+    Output far = fixed(cc_output(200), 1.0f);
+    far.channel = 17;
+    struct Case {
+        const char* what;
+        Output output;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"bipolar at rest sends the middle, round(63.5) = 64",
+         cc_output(16),
+         {{0, 0xB0, 0, 16, 64}}},
+        {"14-bit: round(8191.5) = 8192, most significant part first",
+         fine,
+         {{0, 0xB0, 0, 1, 64}, {0, 0xB0, 0, 33, 0}}},
+        {"fine above controller 31 is 7-bit", fine_high, {{0, 0xB0, 0, 40, 64}}},
+        {"bend at 0.5",
+         with_message(fixed(cc_output(0), 0.5f), Message::Bend),
+         {{0, 0xE0, 0, 0, 64}}},
+        {"pressure at 1",
+         with_message(fixed(cc_output(0), 1.0f), Message::Pressure),
+         {{0, 0xD0, 0, 127, 0}}},
+        {"channel 17 and controller 200", far, {{0, 0xB0, 1, 72, 127}}},
+    };
+    for (const Case& c : cases) {
+        const auto e = engine(patch({}, {}, {c.output}));
+        EXPECT_EQ(run(*e, 1), c.expected) << c.what;
+        EXPECT_TRUE(run(*e, 3).empty()) << c.what << ": a standing value is sent once";
+    }
+}
+
+TEST(OutputTick, RoutesAddToTheOffsetAndUnipolarValuesStopAtZero) {
+    const auto e =
+        engine(patch({constant(-0.3f)}, {to_output(0, 2, 0, 1.0f)}, {fixed(cc_output(5), 0.0f)}));
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0xB0, 0, 5, 0}}));
+    EXPECT_EQ(e->output_values()[0], 0.0f);
+}
+
+TEST(OutputTick, FourteenBitSendsOnlyTheLeastSignificantPartWhenTheOtherStays) {
+    Output fine = fixed(cc_output(1), 0.5f);
+    fine.fine = true;
+    Patch p = patch({}, {}, {fine});
+    const auto e = engine(p);
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0xB0, 0, 1, 64}, {0, 0xB0, 0, 33, 0}}));
+    p.outputs[0].offset = 8200.0f / 16383.0f;
+    e->set_patch(p);
+    // Room for one event is too little for a 14-bit pair: nothing goes and nothing is marked.
+    EXPECT_TRUE(run(*e, 1, no_host, 1).empty());
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0xB0, 0, 33, 8}}));
+}
+
+TEST(OutputTick, ValueThatIsNotANumberIsSentAsZero) {
+    // An infinite amount times a tap at 0 makes the offset of source 1 NaN.
+    const auto e = engine(patch(
+        {constant(0.0f), constant(0.0f)},
+        {to_param(0, 0, 1, Param::Offset, infinity), to_output(1, 0, 0, 1.0f)}, {cc_output(9)}));
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0xB0, 0, 9, 0}}));
+    EXPECT_TRUE(std::isnan(e->output_values()[0]));
+}
+
+TEST(OutputTick, ClockRunsFourPulsesPerBeatWhileTheHostPlays) {
+    const Output clock = with_signal(cc_output(1), Signal{Signal::Clock{4.0f}});
+    const Output run_signal = with_signal(cc_output(2), Signal{Signal::Run{}});
+    const auto e = engine(patch({}, {}, {clock, run_signal}));
+    struct Case {
+        const char* what;
+        HostTransport transport;
+        float clock, run;
+    };
+    const Case cases[] = {
+        {"beat 0.1: frac(0.4) < 0.5", playing(0.1), 1.0f, 1.0f},
+        {"beat 0.2: frac(0.8)", playing(0.2), 0.0f, 1.0f},
+        {"beat 0.3: frac(1.2)", playing(0.3), 1.0f, 1.0f},
+        {"stopped with a tempo", stopped(), 0.0f, 0.0f},
+        {"no host: running on the free beat", no_host, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        run(*e, 1, c.transport);
+        EXPECT_EQ(e->output_values()[0], c.clock) << c.what;
+        EXPECT_EQ(e->output_values()[1], c.run) << c.what;
+    }
+}
+
+// Ticks, out of the next 30, on which a reset output is high.
+std::vector<int> high_ticks(Engine& e, const HostTransport& transport) {
+    std::vector<int> high;
+    for (int t = 0; t < 30; ++t) {
+        run(e, 1, transport);
+        if (e.output_values()[0] == 1.0f) high.push_back(t);
+    }
+    return high;
+}
+
+TEST(OutputTick, ResetSignalIsHighForExactlyTenTicks) {
+    const std::vector<int> first_ten{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Output reset = with_signal(cc_output(1), Signal{Signal::Reset{}});
+    const auto e = engine(patch({}, {}, {reset}));
+    EXPECT_TRUE(high_ticks(*e, stopped()).empty());
+    e->reset();
+    EXPECT_EQ(high_ticks(*e, stopped()), first_ten);
+    // The host starts playing: even a call without ticks raises the pulse.
+    run(*e, 0, playing(0.0));
+    EXPECT_EQ(high_ticks(*e, playing(0.0)), first_ten);
+}
+
+TEST(OutputTick, HoldLatchesTheValueOncePerPeriodOfTheBeatGrid) {
+    // A 3 Hz saw routed to the output; 0.25 beat at 120 BPM is 125 ticks.
+    Output held = cc_output(1);
+    held.hold = 0.25f;
+    const auto e =
+        engine(patch({source(Shape{Shape::Saw{}}, hz(3.0f))}, {to_output(0, 0, 0, 1.0f)}, {held}));
+    std::vector<int> changes;
+    float last = -1.0f;
+    for (int t = 0; t < 300; ++t) {
+        run(*e, 1, playing(0.0 + t * 0.002));
+        if (e->output_values()[0] != last) changes.push_back(t);
+        last = e->output_values()[0];
+    }
+    EXPECT_EQ(changes, (std::vector<int>{0, 125, 250}));
+}
+
+TEST(OutputTick, HoldOfZeroOrBelowHoldsNothing) {
+    for (const float hold : {0.0f, -1.0f, infinity}) {
+        Output o = cc_output(1);
+        o.hold = hold;
+        const auto e =
+            engine(patch({source(Shape{Shape::Saw{}}, hz(3.0f))}, {to_output(0, 0, 0, 1.0f)}, {o}));
+        run(*e, 1);
+        const float first = e->output_values()[0];
+        run(*e, 1);
+        EXPECT_NE(e->output_values()[0], first) << hold;
+    }
+}
+
+TEST(OutputTick, OutputSwitchedFromNoteToControllerEndsItsNoteFirst) {
+    Patch p = patch({}, {}, {fixed(note_output(0.0f, 1.0f), 0.5f)});
+    const auto e = engine(p);
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0x90, 0, 66, 100}}));
+    p.outputs[0].dest = Dest{Dest::Midi{}};
+    p.outputs[0].cc = 7;
+    e->set_patch(p);
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0x80, 0, 66, 0}, {0, 0xB0, 0, 7, 64}}));
+}
+
+TEST(OutputTick, CvAndGateOutputsGetAValueAndSendNothing) {
+    Output cv = fixed(cc_output(1), 0.75f);
+    cv.dest = Dest{Dest::Cv{Port{Port::Channel{0}}}};
+    Output gate = fixed(cc_output(2), 0.25f);
+    gate.dest = Dest{Dest::Gate{Port{Port::Expander{1, 2}}}};
+    const auto e = engine(patch({}, {}, {cv, gate}));
+    EXPECT_TRUE(run(*e, 1).empty());
+    EXPECT_EQ(e->output_values()[0], 0.75f);
+    EXPECT_EQ(e->output_values()[1], 0.25f);
+}
+
+} // namespace
+} // namespace zentrel
