@@ -46,7 +46,7 @@ void Engine::play_note(std::size_t o, float value, const Tick& tick, EventList& 
     const std::uint8_t channel = channel_of(output);
 
     Note& note = notes_[o];
-    const bool start = hold_beats(output)
+    const bool start = hold_beats(output) > 0.0f
                            ? retrigger_[o]
                            : !(note.active && note.channel == channel && note.note == number);
     if (!start || events.free() < note_change_events) return;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 // What the output tick and note outputs share.
 namespace zentrel {
@@ -29,11 +28,11 @@ inline std::uint8_t channel_of(const Output& output) {
 }
 } // namespace midi
 
-// The output's hold period in beats, if it has one that holds anything: a hold of 0 or below,
-// or one that is not finite, counts as no hold at all, for the value and for notes alike.
-inline std::optional<float> hold_beats(const Output& output) {
-    if (output.hold && *output.hold > 0.0f && std::isfinite(*output.hold)) return output.hold;
-    return std::nullopt;
+// The output's hold period in beats, or 0 when it holds nothing: a hold of 0 or below, or one
+// that is not finite, counts as no hold at all, for the value and for notes alike.
+inline float hold_beats(const Output& output) {
+    const float hold = output.hold.value_or(0.0f);
+    return hold > 0.0f && std::isfinite(hold) ? hold : 0.0f;
 }
 
 } // namespace zentrel

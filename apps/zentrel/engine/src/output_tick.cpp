@@ -48,13 +48,13 @@ float Engine::signal_value(std::size_t o, const Tick& tick) const {
 // Holds a routed value for each period of the output's hold on the beat grid; a new period
 // latches the value of its first tick and asks a note output for a new note.
 float Engine::hold_value(std::size_t o, float value, const Tick& tick) {
-    const std::optional<float> hold = hold_beats(patch_.outputs[o]);
-    if (!hold) {
+    const float hold = hold_beats(patch_.outputs[o]);
+    if (hold == 0.0f) {
         hold_latch_[o].reset();
         return value;
     }
     const std::int64_t period = saturating_cast<std::int64_t>(
-        std::floor(tick.beat / static_cast<double>(max(*hold, shortest_beats))));
+        std::floor(tick.beat / static_cast<double>(max(hold, shortest_beats))));
     if (hold_latch_[o] != period) {
         hold_latch_[o] = period;
         held_values_[o] = value;
