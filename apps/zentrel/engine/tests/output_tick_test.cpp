@@ -62,6 +62,17 @@ TEST(OutputTick, RoutesAddToTheOffsetAndUnipolarValuesStopAtZero) {
     EXPECT_EQ(e->output_values()[0], 0.0f);
 }
 
+TEST(OutputTick, RoutesAddUpInTheOrderOfTheRouteList) {
+    // In single precision (1e8 + -1e8) + 1 is 1 but (1 + -1e8) + 1e8 is 0: only the list order
+    // gives a full value. Routes to other targets stand in between.
+    const auto e = engine(patch({constant(1.0f)},
+                                {to_output(0, 0, 0, 1e8f), to_output(0, 1, 1, 0.5f),
+                                 to_param(0, 0, 0, Param::A, 0.25f), to_output(0, 2, 0, -1e8f),
+                                 to_output(0, 3, 0, 1.0f)},
+                                {cc_output(1), cc_output(2)}));
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0xB0, 0, 1, 127}, {0, 0xB0, 0, 2, 95}}));
+}
+
 TEST(OutputTick, FourteenBitSendsOnlyTheLeastSignificantPartWhenTheOtherStays) {
     Output fine = fixed(cc_output(1), 0.5f);
     fine.fine = true;
