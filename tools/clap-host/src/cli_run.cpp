@@ -106,7 +106,7 @@ json::Result<bool, std::string> run(const CliSettings& settings, std::ostream& o
     const Host host([&](clap_log_severity severity, std::string_view message) {
         err << "plug-in log [" << clap::severity_name(severity) << "] " << message << std::endl;
     });
-    auto handle = PluginHandle::create(*file, host);
+    auto handle = PluginHandle::create(*file, host.record());
     if (!handle) return json::fail(std::move(handle).error());
     const clap_plugin& plugin = handle->plugin();
     if (!plugin.init(&plugin)) return json::fail(std::string("The plug-in's init failed"));

@@ -52,20 +52,26 @@ clap_event_midi midi_event(std::uint32_t time, const std::array<std::uint8_t, 3>
 
 } // namespace
 
-clap_event_transport transport_at(const TransportSettings& transport, double sample_rate,
-                                  std::uint64_t frame) {
-    const double beat =
-        transport.start_beat +
-        (transport.playing ? static_cast<double>(frame) / sample_rate * transport.tempo / 60.0
-                           : 0.0);
+clap_event_transport transport_record(std::uint32_t flags, double tempo,
+                                      clap_beattime song_pos_beats) {
     clap_event_transport event{};
     event.header = {sizeof(clap_event_transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT,
                     0};
-    event.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
-                  (transport.playing ? CLAP_TRANSPORT_IS_PLAYING : 0);
-    event.song_pos_beats = std::llround(beat * static_cast<double>(CLAP_BEATTIME_FACTOR));
-    event.tempo = transport.tempo;
+    event.flags = flags;
+    event.song_pos_beats = song_pos_beats;
+    event.tempo = tempo;
     return event;
+}
+
+clap_event_transport transport_at(const TransportSettings& transport, double sample_rate,
+                                  std::uint64_t frame) {
+    const double beats_played =
+        transport.playing ? static_cast<double>(frame) / sample_rate * transport.tempo / 60.0 : 0.0;
+    const double beat = transport.start_beat + beats_played;
+    return transport_record(CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
+                                (transport.playing ? CLAP_TRANSPORT_IS_PLAYING : 0),
+                            transport.tempo,
+                            std::llround(beat * static_cast<double>(CLAP_BEATTIME_FACTOR)));
 }
 
 json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,

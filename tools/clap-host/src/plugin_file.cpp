@@ -29,14 +29,14 @@ const clap_plugin_factory* PluginFile::plugin_factory() const {
 }
 
 json::Result<PluginHandle, std::string> PluginHandle::create(const PluginFile& file,
-                                                             const Host& host) {
+                                                             const clap_host* host) {
     const clap_plugin_factory* factory = file.plugin_factory();
     if (factory == nullptr) return json::fail(std::string("The file offers no plug-in factory"));
     const clap_plugin_descriptor* descriptor = factory->get_plugin_count(factory) > 0
                                                    ? factory->get_plugin_descriptor(factory, 0)
                                                    : nullptr;
     if (descriptor == nullptr) return json::fail(std::string("The file describes no plug-in"));
-    const clap_plugin* plugin = factory->create_plugin(factory, host.record(), descriptor->id);
+    const clap_plugin* plugin = factory->create_plugin(factory, host, descriptor->id);
     if (plugin == nullptr) {
         return json::fail(std::string("The factory couldn't create ") + descriptor->id);
     }

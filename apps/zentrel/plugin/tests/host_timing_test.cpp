@@ -2,21 +2,13 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <host_tool/player.hpp>
 #include <optional>
 #include <vector>
 
 namespace {
 
 using zentrel::read_transport;
-
-clap_event_transport transport(std::uint32_t flags, double tempo, std::int64_t song_pos_beats) {
-    clap_event_transport event{};
-    event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
-    event.flags = flags;
-    event.tempo = tempo;
-    event.song_pos_beats = song_pos_beats;
-    return event;
-}
 
 TEST(HostTiming, NoTransportGivesNeitherTempoNorBeat) {
     const auto timing = read_transport(nullptr);
@@ -39,7 +31,8 @@ TEST(HostTiming, TheBeatNeedsAPlayingHostWithABeatTimeline) {
         {beats | playing, std::nullopt, 2.0},    {tempo | beats | playing, 132.5f, 2.0},
     };
     for (const Case& expected : cases) {
-        const auto event = transport(expected.flags, 132.5, std::int64_t{1} << 32);
+        const auto event =
+            host_tool::transport_record(expected.flags, 132.5, std::int64_t{1} << 32);
         const auto timing = read_transport(&event);
         EXPECT_EQ(timing.tempo, expected.tempo) << "flags " << expected.flags;
         EXPECT_EQ(timing.beat, expected.beat) << "flags " << expected.flags;
@@ -55,13 +48,13 @@ TEST(HostTiming, SongPositionsAreFixedPointWith31FractionBits) {
         {0, 0.0},
     };
     for (const auto& [position, beat] : cases) {
-        const auto event = transport(flags, 0.0, position);
+        const auto event = host_tool::transport_record(flags, 0.0, position);
         EXPECT_EQ(read_transport(&event).beat, beat) << position;
     }
 }
 
 TEST(HostTiming, TheTempoIsHandedOnAsSinglePrecision) {
-    const auto event = transport(CLAP_TRANSPORT_HAS_TEMPO, 120.000000001, 0);
+    const auto event = host_tool::transport_record(CLAP_TRANSPORT_HAS_TEMPO, 120.000000001, 0);
     EXPECT_EQ(read_transport(&event).tempo, 120.0f);
 }
 

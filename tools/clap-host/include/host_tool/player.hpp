@@ -34,6 +34,10 @@ struct PlaySettings {
     std::vector<MidiInput> midi; // any order
 };
 
+// A transport record with these flags, tempo and song position, the rest zero.
+clap_event_transport transport_record(std::uint32_t flags, double tempo,
+                                      clap_beattime song_pos_beats);
+
 // The transport record of the block that starts at a frame.
 clap_event_transport transport_at(const TransportSettings& transport, double sample_rate,
                                   std::uint64_t frame);

@@ -37,7 +37,8 @@ private:
 class PluginHandle {
 public:
     // The first plug-in the file's factory describes.
-    static json::Result<PluginHandle, std::string> create(const PluginFile& file, const Host& host);
+    static json::Result<PluginHandle, std::string> create(const PluginFile& file,
+                                                          const clap_host* host);
 
     PluginHandle(PluginHandle&& other) noexcept;
     PluginHandle& operator=(PluginHandle&&) = delete;
