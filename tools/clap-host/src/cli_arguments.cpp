@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace host_tool {
 
@@ -112,9 +111,7 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
         return json::fail(std::string("Give --patch or --state, not both"));
     }
     const double frames = std::round(settings.seconds * settings.play.sample_rate);
-    if (frames >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()) * 1024.0) {
-        return json::fail(std::string("The run is too long"));
-    }
+    if (!(frames < 0x1p62)) return json::fail(std::string("The run is too long"));
     settings.play.frames = static_cast<std::uint64_t>(frames);
     settings.play.transport =
         with_transport ? std::optional<TransportSettings>(transport) : std::nullopt;

@@ -26,9 +26,32 @@ const char* note_kind(std::uint16_t type) {
     }
 }
 
+// The size a core event of this type must have at least to be read as its record.
+std::size_t record_size(std::uint16_t type) {
+    switch (type) {
+    case CLAP_EVENT_MIDI:
+        return sizeof(clap_event_midi);
+    case CLAP_EVENT_MIDI_SYSEX:
+        return sizeof(clap_event_midi_sysex);
+    case CLAP_EVENT_MIDI2:
+        return sizeof(clap_event_midi2);
+    case CLAP_EVENT_NOTE_ON:
+    case CLAP_EVENT_NOTE_OFF:
+    case CLAP_EVENT_NOTE_CHOKE:
+    case CLAP_EVENT_NOTE_END:
+        return sizeof(clap_event_note);
+    default:
+        return sizeof(clap_event_header);
+    }
+}
+
 void describe(std::ostringstream& line, const clap_event_header& event) {
     if (event.space_id != CLAP_CORE_EVENT_SPACE_ID) {
         line << "event space " << event.space_id << " type " << event.type;
+        return;
+    }
+    if (event.size < record_size(event.type)) {
+        line << "event type " << event.type << " of only " << event.size << " bytes";
         return;
     }
     switch (event.type) {

@@ -25,7 +25,8 @@ public:
             if (!ports->get(&plugin, index, is_input, &info)) continue;
             auto& channels = pointers_.emplace_back();
             for (std::uint32_t channel = 0; channel < info.channel_count; ++channel) {
-                channels.push_back(samples_.emplace_back(new float[block_size]()).get());
+                channels.push_back(
+                    samples_.emplace_back(std::make_unique<float[]>(block_size)).get());
             }
         }
         for (auto& channels : pointers_) {

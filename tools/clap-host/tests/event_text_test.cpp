@@ -30,6 +30,7 @@ TEST(EventText, WritesTheFrameAndTheEvent) {
 TEST(EventText, NamesEventsItDoesNotDescribe) {
     EXPECT_EQ(event_line(2, header_of(16, CLAP_EVENT_PARAM_VALUE)), "2 event type 5");
     EXPECT_EQ(event_line(3, header_of(16, CLAP_EVENT_MIDI, 7)), "3 event space 7 type 10");
+    EXPECT_EQ(event_line(4, header_of(16, CLAP_EVENT_MIDI)), "4 event type 10 of only 16 bytes");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "clap/process.hpp"
 
 #include <cstdint>
+#include <new>
 #include <optional>
 
 namespace clap {
@@ -20,7 +21,9 @@ class PluginBinding final : public BindingCore {
 public:
     static const clap_plugin* create(const clap_host* host,
                                      const clap_plugin_descriptor* descriptor) {
-        return (new PluginBinding(host, descriptor))->plugin();
+        // Without memory the factory answers null rather than throw across the boundary.
+        auto* binding = new (std::nothrow) PluginBinding(host, descriptor);
+        return binding != nullptr ? binding->plugin() : nullptr;
     }
 
     // The binding behind a plugin pointer once init has completed; null (reported) otherwise.
