@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -23,5 +24,8 @@ struct Error {
     // The message, followed by " at line L column C" when the error has a position.
     std::string text() const;
 };
+
+// Writes the error's text.
+std::ostream& operator<<(std::ostream& out, const Error& error);
 
 } // namespace json
