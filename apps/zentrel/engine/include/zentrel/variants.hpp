@@ -31,7 +31,9 @@ enum class Param : std::uint8_t { Rate, Depth, Offset, Phase, A, B, Spread, Smoo
 enum class Motion : std::uint8_t { Drift, Flow, Spin, Rain, Wave, Cells };
 
 // Tagged enumerations: each variant is a nested record; `value` holds the chosen one, in the
-// order of the JSON format's variant numbers.
+// order of the JSON format's variant numbers. Where the first variant has member initializers,
+// `value` names it explicitly: the compiler cannot default-construct a nested record before
+// the enclosing one is complete.
 
 struct Rate {
     struct Free {
@@ -42,7 +44,7 @@ struct Rate {
         float beats = 0.0f;
         bool operator==(const Sync&) const = default;
     };
-    std::variant<Free, Sync> value;
+    std::variant<Free, Sync> value = Free{};
     bool operator==(const Rate&) const = default;
 };
 
@@ -108,7 +110,7 @@ struct Target {
         std::uint64_t index = 0;
         bool operator==(const Output&) const = default;
     };
-    std::variant<Source, Output> value;
+    std::variant<Source, Output> value = Source{};
     bool operator==(const Target&) const = default;
 };
 
@@ -122,7 +124,7 @@ struct Port {
         std::uint8_t output = 0;
         bool operator==(const Expander&) const = default;
     };
-    std::variant<Channel, Expander> value;
+    std::variant<Channel, Expander> value = Channel{};
     bool operator==(const Port&) const = default;
 };
 

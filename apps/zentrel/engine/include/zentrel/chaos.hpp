@@ -1,0 +1,141 @@
+#pragma once
+
+#include "zentrel/hex_lattice.hpp"
+#include "zentrel/numeric.hpp"
+#include "zentrel/variants.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace zentrel {
+
+// The small dynamical systems a source can run instead of a periodic wave. The numbers of the
+// six field kinds equal those of their `Motion`.
+enum class ChaosKind : std::uint8_t {
+    Drift,
+    Flow,
+    Spin,
+    Rain,
+    Wave,
+    Cells,
+    Pendulum,
+    Lorenz,
+    Wander
+};
+
+// The chaos kind a shape runs, or none for the periodic and input shapes.
+std::optional<ChaosKind> chaos_kind(const Shape& shape);
+
+// The four raw tap values of one step, each in [-1, 1].
+using Taps = std::array<float, 4>;
+
+// What the source tick hands a chaos system on every tick.
+struct ChaosInput {
+    float dt;   // seconds per step (the tick: 0.001)
+    float rate; // effective rate in Hz, after rate routes
+    float a;    // effective a, b and spread after routes, in [0, 1]
+    float b;
+    float spread;
+    float phase; // cycle position plus phase parameter, in [0, 1); only spin reads it
+};
+
+// The running state of one chaos source. Every variant is a fixed-size value held inline (the
+// lattice's height lists included), so creating, restarting and stepping a state never
+// allocates; it is rebuilt in place.
+struct ChaosState {
+    // drift, flow and spin: value noise sampled around a base point.
+    struct Phases {
+        ChaosKind kind;
+        float p0;
+        float p1;
+        float ox = 0.0f;
+        float oy = 0.0f;
+        double t = 0.0;
+        Taps step(const ChaosInput& in);
+    };
+
+    // rain and wave: a damped wave equation on the hexagonal lattice.
+    struct Lattice {
+        bool wave;
+        float fraction = 0.0f;
+        float clock = 0.0f;
+        float probe_spread = -1.0f;
+        std::array<std::uint32_t, 4> probes{};
+        // Current and previous heights take turns in these two lists: a simulation step writes
+        // the new heights over the previous ones, which is the swap of the two lists.
+        std::array<std::array<float, hex_points>, 2> heights{};
+        std::uint8_t now = 0;
+        std::array<float, hex_points> scratch{};
+
+        std::span<float, hex_points> current() { return heights[now]; }
+        std::span<float, hex_points> previous() { return heights[now ^ 1u]; }
+        Taps step(const ChaosInput& in, Rng& rng);
+        // A flat, still surface; the probes stay where they are.
+        void restart();
+
+    private:
+        void drop(Rng& rng);
+        void push_wave(float b);
+        void simulate(float damp);
+        void place_probes(float spread);
+    };
+
+    // cells: up to 16 particles wandering in a disc, read by distance.
+    struct Cells {
+        static constexpr std::size_t max_particles = 16;
+        float t = 0.0f;
+        Rng rng;
+        std::uint32_t count = 0; // 0 until the first step seeds the particles
+        std::array<float, max_particles> x{};
+        std::array<float, max_particles> y{};
+        std::array<float, max_particles> heading{};
+        Taps step(const ChaosInput& in);
+
+    private:
+        void scatter();
+    };
+
+    // A double pendulum under turnable gravity, with its energy steered by a.
+    struct Pendulum {
+        double theta1 = 2.6;
+        double theta2 = 2.7;
+        double omega1 = 0.0;
+        double omega2 = 0.0;
+        double energy = 1.0;
+        Taps step(const ChaosInput& in);
+    };
+
+    struct Lorenz {
+        double x;
+        double y = 1.0;
+        double z = 1.0;
+        double speed = 0.0; // smoothed
+        Taps step(const ChaosInput& in);
+    };
+
+    // Leaky bounded random walks: one shared walker and one per tap.
+    struct Wander {
+        float shared = 0.0f;
+        float clock = 0.0f;
+        std::array<float, 4> walkers{};
+        std::array<float, 4> out{};
+        Taps step(const ChaosInput& in, Rng& rng);
+    };
+
+    std::variant<Phases, Lattice, Cells, Pendulum, Lorenz, Wander> value;
+
+    // A fresh state; the engine seeds source slot j with j + 1.
+    ChaosState(ChaosKind kind, std::uint32_t seed);
+
+    ChaosKind kind() const;
+    // One step; rain and wander draw from the engine's generator `rng`.
+    Taps step(const ChaosInput& in, Rng& rng);
+    // The engine's restart: a lattice is flattened in place, every other kind starts afresh
+    // from `seed`, so that a restart replays the same trajectory.
+    void restart(std::uint32_t seed);
+};
+
+} // namespace zentrel

@@ -1,0 +1,217 @@
+// The rain and wave fields: a damped wave equation on the hexagonal lattice. Rain drops dents at
+// random points, wave lifts a band along one edge; four probe points read the surface.
+#include "chaos_common.hpp"
+#include "zentrel/chaos.hpp"
+
+#include <limits>
+
+namespace zentrel {
+
+namespace {
+
+using chaos::probe_cx;
+using chaos::probe_cy;
+
+constexpr int max_steps_per_tick = 6;
+constexpr float steps_per_second_per_hz = 40.0f;
+
+// Each point's existing neighbours in slot order, and how many there are (as the divisor of the
+// neighbour pull): the lattice's neighbour slots without the missing ones, worked out by the
+// compiler so that a simulation step walks no empty slots.
+struct Links {
+    std::array<std::uint16_t, 6> to;
+    std::uint32_t count;
+    float divisor;
+};
+
+constexpr std::array<Links, hex_points> links = [] {
+    std::array<Links, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        for (const std::int32_t n : hex_lattice.points[i].neighbours) {
+            if (n >= 0) all[i].to[all[i].count++] = static_cast<std::uint16_t>(n);
+        }
+        all[i].divisor = static_cast<float>(max(all[i].count, 1u));
+    }
+    return all;
+}();
+
+// A row of the lattice, points [first, end). In every row but the outermost two, the points
+// between the row's ends have all six neighbours at the same index offsets, so a simulation step
+// can work through them with fixed offsets (which the compiler turns into vector code).
+struct Row {
+    std::uint32_t first;
+    std::uint32_t end;
+    bool inner;
+    std::array<std::int32_t, 6> offsets;
+};
+
+constexpr std::array<Row, 19> rows = [] {
+    std::array<Row, 19> all{};
+    std::uint32_t first = 0;
+    for (int r = -9; r <= 9; ++r) {
+        Row& row = all[static_cast<std::size_t>(r + 9)];
+        row.first = first;
+        row.end = first + static_cast<std::uint32_t>(19 - (r < 0 ? -r : r));
+        row.inner = r != -9 && r != 9;
+        for (std::uint32_t i = first + 1; row.inner && i + 1 < row.end; ++i) {
+            for (std::size_t slot = 0; slot < 6; ++slot) {
+                const std::int32_t offset =
+                    hex_lattice.points[i].neighbours[slot] - static_cast<std::int32_t>(i);
+                if (i == first + 1) row.offsets[slot] = offset;
+                if (hex_lattice.points[i].neighbours[slot] < 0 || row.offsets[slot] != offset)
+                    throw "inner points of a row must share their neighbour offsets";
+            }
+        }
+        first = row.end;
+    }
+    return all;
+}();
+
+// The new height of a point: its own motion, damped, plus the pull of its neighbours.
+inline float next_height(float height, float before, float gaps, float divisor, float damp) {
+    return height + (height - before) * damp + gaps / divisor * 0.9f;
+}
+
+// The lattice point nearest (x, y); the earlier point wins a tie, and NaN distances never win.
+std::uint32_t nearest_point(float x, float y) {
+    std::uint32_t best = 0;
+    float best_distance = std::numeric_limits<float>::infinity();
+    for (std::uint32_t i = 0; i < hex_points; ++i) {
+        const float dx = x - hex_lattice.points[i].x;
+        const float dy = y - hex_lattice.points[i].y;
+        const float d = dx * dx + dy * dy;
+        if (d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void ChaosState::Lattice::restart() {
+    heights = {};
+    fraction = 0.0f;
+    clock = 0.0f;
+}
+
+// One rain drop: a dent at a random point and a shallower one around it.
+void ChaosState::Lattice::drop(Rng& rng) {
+    const float u = rng.unit();
+    const std::uint32_t i =
+        saturating_cast<std::uint32_t>(std::floor(u * static_cast<float>(hex_points))) % hex_points;
+    const auto now_heights = current();
+    const auto before = previous();
+    now_heights[i] -= 1.2f;
+    before[i] -= 0.6f;
+    for (const std::int32_t n : hex_lattice.points[i].neighbours) {
+        if (n < 0) continue;
+        now_heights[static_cast<std::size_t>(n)] -= 0.6f;
+        before[static_cast<std::size_t>(n)] -= 0.3f;
+    }
+}
+
+// One wave push: lifts the band of points nearest the edge the direction 2πb comes from.
+void ChaosState::Lattice::push_wave(float b) {
+    const float angle = chaos::two_pi * b;
+    const float dx = std::cos(angle);
+    const float dy = std::sin(angle);
+    const auto projection = [&](const HexPoint& p) { return p.x * dx + p.y * dy; };
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const HexPoint& p : hex_lattice.points)
+        lowest = min(lowest, projection(p));
+    const auto now_heights = current();
+    const auto before = previous();
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        if (projection(hex_lattice.points[i]) - lowest < 0.45f) {
+            now_heights[i] += 0.8f;
+            before[i] += 0.5f;
+        }
+    }
+}
+
+// One simulation step: each point follows its own motion (damped) and the mean of its
+// neighbours; the surface's mean height is then taken out so that it never drifts away.
+void ChaosState::Lattice::simulate(float damp) {
+    const float* __restrict now_heights = current().data();
+    float* __restrict before = previous().data();
+    float* __restrict next = scratch.data();
+    const auto edge = [&](std::uint32_t i) {
+        const float height = now_heights[i];
+        float gaps = 0.0f;
+        for (std::uint32_t j = 0; j < links[i].count; ++j)
+            gaps += now_heights[links[i].to[j]] - height;
+        next[i] = next_height(height, before[i], gaps, links[i].divisor, damp);
+    };
+    for (const Row& row : rows) {
+        if (!row.inner) {
+            for (std::uint32_t i = row.first; i < row.end; ++i)
+                edge(i);
+            continue;
+        }
+        edge(row.first);
+        // The six neighbour rows of the inner points, each shifted by its fixed offset.
+        std::array<const float*, 6> around{};
+        for (std::size_t slot = 0; slot < 6; ++slot)
+            around[slot] = now_heights + row.offsets[slot];
+        for (std::ptrdiff_t i = row.first + 1; i + 1 < row.end; ++i) {
+            const float height = now_heights[i];
+            float gaps = 0.0f;
+            gaps += around[0][i] - height;
+            gaps += around[1][i] - height;
+            gaps += around[2][i] - height;
+            gaps += around[3][i] - height;
+            gaps += around[4][i] - height;
+            gaps += around[5][i] - height;
+            next[i] = next_height(height, before[i], gaps, 6.0f, damp);
+        }
+        edge(row.end - 1);
+    }
+    // The mean is summed in list order: the order of the additions is part of the result.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < hex_points; ++i)
+        sum += static_cast<double>(next[i]);
+    const auto mean = static_cast<float>(sum / static_cast<double>(hex_points));
+    // The previous heights are no longer needed: the new ones take their place.
+    for (std::size_t i = 0; i < hex_points; ++i)
+        before[i] = next[i] - mean;
+    now ^= 1u;
+}
+
+void ChaosState::Lattice::place_probes(float spread) {
+    probe_spread = spread;
+    const float reach = 3.2f * spread;
+    for (std::size_t k = 0; k < probes.size(); ++k)
+        probes[k] = nearest_point(reach * probe_cx[k], reach * probe_cy[k]);
+}
+
+Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
+    const float rate = chaos::forward_rate(in.rate);
+    const float events_per_hz = wave ? 0.25f : 1.5f * in.b + 0.1f;
+    clock += events_per_hz * rate * in.dt;
+    chaos::run_events(clock, [&] {
+        if (wave)
+            push_wave(in.b);
+        else
+            drop(rng);
+    });
+
+    const float due = fraction + rate * steps_per_second_per_hz * in.dt;
+    const auto whole = saturating_cast<std::uint32_t>(std::floor(due));
+    int steps = max_steps_per_tick;
+    if (whole <= static_cast<std::uint32_t>(max_steps_per_tick)) {
+        fraction = due - static_cast<float>(whole);
+        steps = static_cast<int>(whole);
+    } else {
+        fraction = 0.0f; // the surplus is dropped
+    }
+    const float damp = 1.0f - ((1.0f - in.a) * 0.06f + 0.003f);
+    for (int i = 0; i < steps; ++i)
+        simulate(damp);
+
+    if (in.spread != probe_spread) place_probes(in.spread);
+    return sample_lattice(probes, current(), previous(), fraction, wave ? 7.0f : 3.0f);
+}
+
+} // namespace zentrel
