@@ -1,9 +1,13 @@
 #include "platform/windows/command_line.hpp"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <string>
+
+// shellapi.h needs windows.h first.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace core::platform {
 namespace {
