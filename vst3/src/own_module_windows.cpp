@@ -1,5 +1,6 @@
 #include "own_module.hpp"
 
+#include <text/wide.hpp>
 #include <vector>
 #include <windows.h>
 
@@ -19,12 +20,7 @@ std::string utf8_path(HMODULE handle) {
         }
         wide.resize(wide.size() * 2);
     }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string path(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(), size,
-                        nullptr, nullptr);
-    return path;
+    return text::from_wide(std::wstring_view(wide.data(), wide.size()));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/files.hpp"
 #include "unicode/lower_case.hpp"
-#include "unicode/utf8.hpp"
+#include <text/utf8.hpp>
 #include "unicode/white_space.hpp"
 
 #include <algorithm>
@@ -97,7 +97,7 @@ Fallible<std::string> PresetStore::read(std::string_view name) const {
     if (!path.ok()) return path;
     auto bytes = platform::read_file(path.value());
     if (!bytes.ok()) return os_failure(bytes.error());
-    if (!unicode::is_valid_utf8(bytes.value())) {
+    if (!text::is_valid_utf8(bytes.value())) {
         return json::fail(std::string("stream did not contain valid UTF-8"));
     }
     return std::move(bytes).value();
@@ -152,7 +152,7 @@ std::optional<std::string> preset_entry_name(std::string_view file_name,
     const auto dot = file_name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::nullopt;
     if (file_name.substr(dot + 1) != extension) return std::nullopt;
-    return unicode::to_valid_utf8(file_name.substr(0, dot));
+    return text::to_valid_utf8(file_name.substr(0, dot));
 }
 
 bool preset_name_order(std::string_view a, std::string_view b) {

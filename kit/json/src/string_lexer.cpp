@@ -1,25 +1,8 @@
 #include <json/cursor.hpp>
+#include <text/utf8.hpp>
 
 namespace json {
 namespace {
-
-void append_utf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 int hex_digit(int byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
@@ -116,7 +99,7 @@ Result<void, Error> Cursor::read_escape() {
             return fail(error_at_last("lone leading surrogate in hex escape"));
         code = 0x10000 + ((code - 0xD800) << 10) + (*trailing - 0xDC00);
     }
-    append_utf8(scratch_, code);
+    text::append_utf8(scratch_, code);
     return {};
 }
 

@@ -1,12 +1,12 @@
 #include "host_tool/library.hpp"
-#include "utf8.hpp"
 
+#include <text/wide.hpp>
 #include <windows.h>
 
 namespace host_tool {
 
 json::Result<Library, std::string> Library::open(const std::string& path) {
-    HMODULE handle = LoadLibraryW(wide_from_utf8(path).c_str());
+    HMODULE handle = LoadLibraryW(text::to_wide(path).c_str());
     if (handle == nullptr) {
         return json::fail("Couldn't load " + path + " (os error " + std::to_string(GetLastError()) +
                           ")");

@@ -1,13 +1,16 @@
 #include "unicode/lower_case.hpp"
 
 #include "unicode/unicode_tables.hpp"
-#include "unicode/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
+#include <text/utf8.hpp>
 #include <vector>
 
 namespace core::unicode {
+
+using ::text::append_utf8;
+using ::text::code_points_of;
 namespace {
 
 constexpr char32_t capital_sigma = 0x03A3;

@@ -1,12 +1,15 @@
 #include "unicode/white_space.hpp"
 
 #include "unicode/unicode_tables.hpp"
-#include "unicode/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
+#include <text/utf8.hpp>
 
 namespace core::unicode {
+
+using ::text::decode_utf8;
+using ::text::Decoded;
 
 bool is_white_space(char32_t code) {
     return std::binary_search(white_space_code_points.begin(), white_space_code_points.end(), code);

@@ -1,12 +1,11 @@
-#include "platform/windows/wide_text.hpp"
-
 #include <core/platform/environment.hpp>
+#include <text/wide.hpp>
 #include <windows.h>
 
 namespace core::platform {
 
 std::optional<std::string> environment_variable(const char* name) {
-    const std::wstring wide_name = to_wide(name);
+    const std::wstring wide_name = text::to_wide(name);
     std::wstring value;
     DWORD size = 0;
     // The value may change between asking for its size and reading it: ask until it fits.
@@ -20,7 +19,7 @@ std::optional<std::string> environment_variable(const char* name) {
         }
         if (needed < size) {
             value.resize(needed);
-            return from_wide(value);
+            return text::from_wide(value);
         }
         size = needed;
     }

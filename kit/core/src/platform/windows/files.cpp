@@ -1,7 +1,6 @@
 #include "platform/files.hpp"
 
-#include "platform/windows/wide_text.hpp"
-
+#include <text/wide.hpp>
 #include <windows.h>
 
 namespace core::platform {
@@ -61,7 +60,7 @@ OsResult<Done> write_all(HANDLE file, std::string_view bytes) {
 }
 
 OsResult<Done> move_entry(const std::string& from, const std::string& to, DWORD flags) {
-    if (!::MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), flags)) {
+    if (!::MoveFileExW(text::to_wide(from).c_str(), text::to_wide(to).c_str(), flags)) {
         return fail_with_last_error();
     }
     return Done{};
@@ -70,13 +69,13 @@ OsResult<Done> move_entry(const std::string& from, const std::string& to, DWORD 
 } // namespace
 
 OsResult<Done> make_folder(const std::string& path) {
-    if (!::CreateDirectoryW(to_wide(path).c_str(), nullptr)) return fail_with_last_error();
+    if (!::CreateDirectoryW(text::to_wide(path).c_str(), nullptr)) return fail_with_last_error();
     return Done{};
 }
 
 OsResult<std::vector<std::string>> list_folder(const std::string& path) {
     WIN32_FIND_DATAW entry{};
-    const std::wstring pattern = to_wide(join_path(path, "*"));
+    const std::wstring pattern = text::to_wide(join_path(path, "*"));
     const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return fail_with_last_error();
@@ -84,14 +83,14 @@ OsResult<std::vector<std::string>> list_folder(const std::string& path) {
     // A failure to read the next entry ends the listing like the end of the folder does.
     do {
         const std::wstring_view name = entry.cFileName;
-        if (name != L"." && name != L"..") names.push_back(from_wide(name));
+        if (name != L"." && name != L"..") names.push_back(text::from_wide(name));
     } while (::FindNextFileW(search, &entry));
     ::FindClose(search);
     return names;
 }
 
 OsResult<std::string> read_file(const std::string& path) {
-    Handle file(::CreateFileW(to_wide(path).c_str(), GENERIC_READ, share_all, nullptr,
+    Handle file(::CreateFileW(text::to_wide(path).c_str(), GENERIC_READ, share_all, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return fail_with_last_error();
     std::string bytes;
@@ -107,7 +106,7 @@ OsResult<std::string> read_file(const std::string& path) {
 }
 
 OsResult<Done> write_new_file(const std::string& path, std::string_view bytes) {
-    const std::wstring wide_path = to_wide(path);
+    const std::wstring wide_path = text::to_wide(path);
     Handle file(::CreateFileW(wide_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return fail_with_last_error();
@@ -121,14 +120,14 @@ OsResult<Done> write_new_file(const std::string& path, std::string_view bytes) {
 }
 
 OsResult<Done> delete_file(const std::string& path) {
-    if (!::DeleteFileW(to_wide(path).c_str())) return fail_with_last_error();
+    if (!::DeleteFileW(text::to_wide(path).c_str())) return fail_with_last_error();
     return Done{};
 }
 
 OsResult<Metadata> metadata(const std::string& path) {
     // Opening the path without FILE_FLAG_OPEN_REPARSE_POINT follows links; backup semantics let
     // a folder be opened too. No access is asked for, so no other program's sharing conflicts.
-    Handle entry(::CreateFileW(to_wide(path).c_str(), 0, share_all, nullptr, OPEN_EXISTING,
+    Handle entry(::CreateFileW(text::to_wide(path).c_str(), 0, share_all, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!entry.valid()) return fail_with_last_error();
     BY_HANDLE_FILE_INFORMATION information{};

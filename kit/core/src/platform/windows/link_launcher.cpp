@@ -1,14 +1,14 @@
 #include "platform/windows/command_line.hpp"
-#include "platform/windows/wide_text.hpp"
 
 #include <core/platform/link_launcher.hpp>
+#include <text/wide.hpp>
 #include <windows.h>
 
 namespace core::platform {
 
 void start_link_program(const std::string& address) {
     // No application name: the system finds `explorer` through its ordinary program search.
-    std::wstring command_line = L"explorer " + quote_argument(to_wide(address));
+    std::wstring command_line = L"explorer " + quote_argument(text::to_wide(address));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -1,6 +1,5 @@
-#include "platform/windows/wide_text.hpp"
-
 #include <core/platform/os_error.hpp>
+#include <text/wide.hpp>
 #include <windows.h>
 
 namespace core::platform {
@@ -13,7 +12,7 @@ std::string os_error_text(int code) {
     // The system's messages end with a line break.
     while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r'))
         --length;
-    const std::string message = length > 0 ? from_wide(std::wstring_view(buffer, length))
+    const std::string message = length > 0 ? text::from_wide(std::wstring_view(buffer, length))
                                            : "Unknown error " + std::to_string(code);
     return message + " (os error " + std::to_string(code) + ")";
 }

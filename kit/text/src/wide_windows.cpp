@@ -1,8 +1,7 @@
-#include "platform/windows/wide_text.hpp"
-
+#include <text/wide.hpp>
 #include <windows.h>
 
-namespace core::platform {
+namespace text {
 
 std::wstring to_wide(std::string_view text) {
     if (text.empty()) return {};
@@ -23,4 +22,4 @@ std::string from_wide(std::wstring_view text) {
     return narrow;
 }
 
-} // namespace core::platform
+} // namespace text

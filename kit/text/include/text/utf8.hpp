@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace core::unicode {
+namespace text {
 
 // One decoded character and the bytes it took. An ill-formed sequence decodes as U+FFFD over
 // its maximal subpart (the longest prefix that could have begun a well-formed sequence), the
@@ -26,4 +26,4 @@ bool is_valid_utf8(std::string_view text);
 std::string to_valid_utf8(std::string_view text);
 std::vector<char32_t> code_points_of(std::string_view text);
 
-} // namespace core::unicode
+} // namespace text

@@ -1,8 +1,7 @@
-#include "platform/windows/wide_text.hpp"
-
 #include <gtest/gtest.h>
+#include <text/wide.hpp>
 
-namespace core::platform {
+namespace text {
 namespace {
 
 TEST(WideText, ConvertsUtf8AndUtf16BothWays) {
@@ -13,4 +12,4 @@ TEST(WideText, ConvertsUtf8AndUtf16BothWays) {
 }
 
 } // namespace
-} // namespace core::platform
+} // namespace text

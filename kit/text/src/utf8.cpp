@@ -1,6 +1,6 @@
-#include "unicode/utf8.hpp"
+#include <text/utf8.hpp>
 
-namespace core::unicode {
+namespace text {
 namespace {
 
 bool is_continuation(unsigned char byte) {
@@ -102,4 +102,4 @@ std::vector<char32_t> code_points_of(std::string_view text) {
     return codes;
 }
 
-} // namespace core::unicode
+} // namespace text
