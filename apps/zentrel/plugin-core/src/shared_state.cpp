@@ -1,7 +1,5 @@
 #include "zentrel/shared_state.hpp"
 
-#include <utility>
-
 namespace zentrel {
 
 namespace {
