@@ -4,6 +4,7 @@
 #include <clap/audio_ports.hpp>
 #include <clap/note_ports.hpp>
 #include <clap/process.hpp>
+#include <clap/state.hpp>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -59,11 +60,12 @@ TEST_F(PluginInstanceTest, HasAMidiInputAndAControllerOutput) {
     EXPECT_FALSE(ports->get(plugin, 1, false, &output));
 }
 
-TEST_F(PluginInstanceTest, OffersOnlyItsPortExtensions) {
+TEST_F(PluginInstanceTest, OffersOnlyItsPortAndStateExtensions) {
     ASSERT_TRUE(plugin->init(plugin));
+    EXPECT_NE(plugin->get_extension(plugin, CLAP_EXT_STATE), nullptr);
     for (const char* id : {"clap.params", "clap.latency", "clap.tail", "clap.render",
                            "clap.timer-support", "clap.voice-info", "clap.gui", "clap.audio-ports ",
-                           "clap.note-port", "CLAP.NOTE-PORTS"}) {
+                           "clap.note-port", "CLAP.NOTE-PORTS", "clap.state "}) {
         EXPECT_EQ(plugin->get_extension(plugin, id), nullptr) << id;
     }
     EXPECT_TRUE(host.log().empty());
@@ -97,6 +99,10 @@ template <class Ports, class Info>
 bool get_port_without_info(const clap_plugin* p, const char* extension_id) {
     const auto* ports = static_cast<const Ports*>(p->get_extension(p, extension_id));
     return ports->get(p, 0, false, static_cast<Info*>(nullptr));
+}
+
+const clap_plugin_state& state_of(const clap_plugin* p) {
+    return *static_cast<const clap_plugin_state*>(p->get_extension(p, CLAP_EXT_STATE));
 }
 
 const std::vector<Refusal> refusals = {
@@ -148,6 +154,10 @@ const std::vector<Refusal> refusals = {
              p, CLAP_EXT_NOTE_PORTS);
      },
      "clap_plugin_note_ports.get"},
+    {"state save without a stream", init_only,
+     [](const clap_plugin* p) { return !state_of(p).save(p, nullptr); }, "clap_plugin_state.save"},
+    {"state load without a stream", init_only,
+     [](const clap_plugin* p) { return !state_of(p).load(p, nullptr); }, "clap_plugin_state.load"},
 };
 
 class LifecycleRefusalTest : public PluginInstanceTest,

@@ -1,8 +1,14 @@
 #include "clap/binding/plugin_binding.hpp"
 #include "clap/binding/port_calls.hpp"
+#include "clap/binding/state_calls.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +21,10 @@ using testing::IsEmpty;
 // What the toy instance was asked to do, in order.
 std::vector<std::string> journal;
 bool throw_on_construction = false;
+// The toy's plug-in state: what it saves, whether it accepts a load, and what it was given.
+std::string toy_state;
+bool accept_state = true;
+std::string loaded_state;
 
 struct ToyInstance {
     ToyInstance() {
@@ -43,6 +53,12 @@ struct ToyInstance {
     bool audio_port_info(std::uint32_t, bool, clap_audio_port_info& info) const {
         info.id = 7;
         return true;
+    }
+    std::string save_state() const { return journal.push_back("save"), toy_state; }
+    bool load_state(std::string_view bytes) {
+        journal.push_back("load");
+        loaded_state = bytes;
+        return accept_state;
     }
 };
 
@@ -80,6 +96,9 @@ protected:
         journal.clear();
         host_log.clear();
         throw_on_construction = false;
+        toy_state.clear();
+        accept_state = true;
+        loaded_state.clear();
     }
     const clap_plugin* create(const clap_host& host) {
         return Binding::create(&host, &toy_descriptor);
@@ -198,6 +217,156 @@ TEST_F(BindingTest, ANullPluginIsReportedOnStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "clap binding: [host misbehaving] clap_plugin_audio_ports.count called with a null "
               "plugin\n");
+}
+
+// A host's state stream: a read gives the rest of `bytes`, a write appends to it, each call
+// moving at most `per_call` bytes. From call `broken_from` on (counted from 1), the stream
+// answers what `broken` makes of the size it was offered instead.
+struct ScriptedStream {
+    std::string bytes{};
+    std::size_t per_call = SIZE_MAX;
+    int broken_from = 0;
+    std::function<std::int64_t(std::uint64_t)> broken{};
+    std::size_t position = 0;
+    int calls = 0;
+
+    std::optional<std::int64_t> breaks(std::uint64_t size) {
+        ++calls;
+        if (broken_from != 0 && calls >= broken_from) return broken(size);
+        return std::nullopt;
+    }
+
+    clap_istream input{this, [](const clap_istream* stream, void* buffer, std::uint64_t size) {
+                           auto& self = *static_cast<ScriptedStream*>(stream->ctx);
+                           if (auto answer = self.breaks(size)) return *answer;
+                           const std::size_t count =
+                               std::min({static_cast<std::size_t>(size), self.per_call,
+                                         self.bytes.size() - self.position});
+                           std::memcpy(buffer, self.bytes.data() + self.position, count);
+                           self.position += count;
+                           return static_cast<std::int64_t>(count);
+                       }};
+    clap_ostream output{
+        this, [](const clap_ostream* stream, const void* buffer, std::uint64_t size) {
+            auto& self = *static_cast<ScriptedStream*>(stream->ctx);
+            if (auto answer = self.breaks(size)) return *answer;
+            const std::size_t count = std::min(static_cast<std::size_t>(size), self.per_call);
+            self.bytes.append(static_cast<const char*>(buffer), count);
+            return static_cast<std::int64_t>(count);
+        }};
+};
+
+const auto& state = clap::state_calls<ToyInstance>;
+
+TEST_F(BindingTest, StateSaveHandsTheWholeTextToAStreamThatTakesAFewBytesAtATime) {
+    const clap_plugin* plugin = create(host);
+    ASSERT_TRUE(plugin->init(plugin));
+    toy_state = "0123456789";
+    ScriptedStream stream{.per_call = 3};
+    EXPECT_TRUE(state.save(plugin, &stream.output));
+    plugin->destroy(plugin);
+    EXPECT_EQ(stream.bytes, "0123456789");
+    EXPECT_EQ(stream.calls, 4);
+    EXPECT_THAT(host_log, IsEmpty());
+}
+
+TEST_F(BindingTest, StateLoadReadsTheStreamToItsEnd) {
+    const clap_plugin* plugin = create(host);
+    ASSERT_TRUE(plugin->init(plugin));
+    // Longer than what one read asks for, given in pieces that end nowhere in particular.
+    std::string text(40000, ' ');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>('a' + i % 26);
+    for (std::size_t per_call : {std::size_t{1}, std::size_t{7000}, SIZE_MAX}) {
+        ScriptedStream stream{.bytes = text, .per_call = per_call};
+        EXPECT_TRUE(state.load(plugin, &stream.input)) << per_call;
+        EXPECT_EQ(loaded_state, text) << per_call;
+    }
+    plugin->destroy(plugin);
+    EXPECT_THAT(host_log, IsEmpty());
+}
+
+// A stream that breaks on its second call, each way a stream can break. A save fails at every
+// one; reading stops only at a read that gives nothing, so there a stream that moves nothing
+// merely ends early, and what it gave is loaded.
+struct BrokenStream {
+    const char* name;
+    std::function<std::int64_t(std::uint64_t)> answer;
+    bool ends_a_read;
+};
+
+const std::vector<BrokenStream> broken_streams = {
+    {"error", [](std::uint64_t) { return -1; }, false},
+    {"nothing moved", [](std::uint64_t) { return 0; }, true},
+    {"more than offered", [](std::uint64_t size) { return static_cast<std::int64_t>(size) + 1; },
+     false},
+};
+
+TEST_F(BindingTest, AStreamThatBreaksFailsTheStateCallWithThePluginsError) {
+    const clap_plugin* plugin = create(host);
+    ASSERT_TRUE(plugin->init(plugin));
+    toy_state = "0123456789";
+    for (const BrokenStream& broken : broken_streams) {
+        SCOPED_TRACE(broken.name);
+        journal.clear();
+        host_log.clear();
+        ScriptedStream saved{.per_call = 3, .broken_from = 2, .broken = broken.answer};
+        EXPECT_FALSE(state.save(plugin, &saved.output));
+        ScriptedStream loaded{
+            .bytes = toy_state, .per_call = 3, .broken_from = 2, .broken = broken.answer};
+        EXPECT_EQ(state.load(plugin, &loaded.input), broken.ends_a_read);
+
+        std::vector<LogLine> expected_log = {{CLAP_LOG_ERROR, "Couldn't write the plugin state"}};
+        std::vector<std::string> expected_calls = {"save"};
+        if (broken.ends_a_read) {
+            expected_calls.push_back("load");
+            EXPECT_EQ(loaded_state, "012");
+        } else {
+            expected_log.push_back({CLAP_LOG_ERROR, "Couldn't read the plugin state"});
+        }
+        EXPECT_EQ(host_log, expected_log);
+        EXPECT_EQ(journal, expected_calls);
+    }
+    plugin->destroy(plugin);
+}
+
+TEST_F(BindingTest, AStateTheInstanceRefusesFailsTheLoadWithThePluginsError) {
+    const clap_plugin* plugin = create(host);
+    ASSERT_TRUE(plugin->init(plugin));
+    accept_state = false;
+    ScriptedStream stream{.bytes = "{}"};
+    EXPECT_FALSE(state.load(plugin, &stream.input));
+    plugin->destroy(plugin);
+    EXPECT_EQ(loaded_state, "{}");
+    EXPECT_THAT(host_log, ElementsAre(LogLine{CLAP_LOG_ERROR, "Couldn't read the plugin state"}));
+}
+
+TEST_F(BindingTest, StateCallsOutOfOrderOrWithoutAUsableStreamAreRefused) {
+    const clap_plugin* plugin = create(host);
+    ScriptedStream stream;
+    EXPECT_FALSE(state.save(plugin, &stream.output));
+    EXPECT_FALSE(state.load(plugin, &stream.input));
+    ASSERT_TRUE(plugin->init(plugin));
+    EXPECT_FALSE(state.save(plugin, nullptr));
+    EXPECT_FALSE(state.load(plugin, nullptr));
+    const clap_ostream no_write{&stream, nullptr};
+    const clap_istream no_read{&stream, nullptr};
+    EXPECT_FALSE(state.save(plugin, &no_write));
+    EXPECT_FALSE(state.load(plugin, &no_read));
+    plugin->destroy(plugin);
+
+    EXPECT_THAT(journal, ElementsAre("construct", "free"));
+    const auto misbehaving = [](const char* message) {
+        return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
+    };
+    EXPECT_THAT(
+        host_log,
+        ElementsAre(misbehaving("clap_plugin_state.save called before init"),
+                    misbehaving("clap_plugin_state.load called before init"),
+                    misbehaving("clap_plugin_state.save called with a null stream"),
+                    misbehaving("clap_plugin_state.load called with a null stream"),
+                    misbehaving("clap_plugin_state.save called with a null write function"),
+                    misbehaving("clap_plugin_state.load called with a null read function")));
 }
 
 } // namespace

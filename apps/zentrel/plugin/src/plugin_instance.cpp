@@ -4,9 +4,12 @@
 #include "silence.hpp"
 
 #include <clap/binding/port_calls.hpp>
+#include <clap/binding/state_calls.hpp>
 #include <string_view>
 
 namespace zentrel {
+
+PluginInstance::PluginInstance() : shared_(std::make_shared<SharedState>()) {}
 
 bool PluginInstance::activate(double /*sample_rate*/, std::uint32_t /*min_frames*/,
                               std::uint32_t /*max_frames*/) {
@@ -34,7 +37,16 @@ const void* PluginInstance::extension(const char* id) const {
     const std::string_view name(id);
     if (name == CLAP_EXT_AUDIO_PORTS) return &clap::audio_ports_calls<PluginInstance>;
     if (name == CLAP_EXT_NOTE_PORTS) return &clap::note_ports_calls<PluginInstance>;
+    if (name == CLAP_EXT_STATE) return &clap::state_calls<PluginInstance>;
     return nullptr;
+}
+
+std::string PluginInstance::save_state() const {
+    return shared_->patch.save();
+}
+
+bool PluginInstance::load_state(std::string_view bytes) {
+    return shared_->patch.load(bytes);
 }
 
 } // namespace zentrel

@@ -6,7 +6,11 @@
 #include <clap/note_ports.hpp>
 #include <clap/process.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <zentrel/shared_state.hpp>
 
 namespace zentrel {
 
@@ -14,6 +18,10 @@ namespace zentrel {
 // order (the binding reports and refuses everything else). It has no parameters.
 class PluginInstance {
 public:
+    // Built by the binding's init: the instance's state shared with the audio thread and the
+    // editor starts here, empty.
+    PluginInstance();
+
     bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
     void deactivate();
     bool start_processing();
@@ -30,7 +38,12 @@ public:
     std::uint32_t note_port_count(bool is_input) const;
     bool note_port_info(std::uint32_t index, bool is_input, clap_note_port_info& info) const;
 
+    // clap.state: the plug-in state text with the stored patch.
+    std::string save_state() const;
+    bool load_state(std::string_view bytes);
+
 private:
+    std::shared_ptr<SharedState> shared_;
     std::optional<AudioPart> audio_;
 };
 
