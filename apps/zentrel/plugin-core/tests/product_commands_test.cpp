@@ -1,7 +1,6 @@
 #include "temporary_home.hpp"
 #include "test_environment.hpp"
 
-#include <cmath>
 #include <core/page_messages.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
