@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -42,6 +43,24 @@ public:
 
 private:
     std::variant<T, E> data_;
+};
+
+// An operation that yields nothing but may fail: default-constructed, it is a success.
+template <class E>
+class [[nodiscard]] Result<void, E> {
+public:
+    Result() = default;
+    Result(Failure<E> failure) : error_(std::move(failure.error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    const E& error() const& { return *error_; }
+    E& error() & { return *error_; }
+    E&& error() && { return std::move(*error_); }
+
+private:
+    std::optional<E> error_;
 };
 
 } // namespace json

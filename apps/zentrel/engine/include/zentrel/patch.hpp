@@ -2,9 +2,8 @@
 
 #include "zentrel/variants.hpp"
 
-#include <json/result.hpp>
-
 #include <cstdint>
+#include <json/result.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

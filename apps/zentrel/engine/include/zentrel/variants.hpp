@@ -31,20 +31,20 @@ enum class Param : std::uint8_t { Rate, Depth, Offset, Phase, A, B, Spread, Smoo
 enum class Motion : std::uint8_t { Drift, Flow, Spin, Rain, Wave, Cells };
 
 // Tagged enumerations: each variant is a nested record; `value` holds the chosen one, in the
-// order of the JSON format's variant numbers. The nested records carry no default member
-// initialisers (the enclosing type could not be default-constructed otherwise); every default is
-// zero, which value-initialisation (`Rate::Free{}`, and a default-constructed `value`) gives.
+// order of the JSON format's variant numbers. Where the first variant has member initializers,
+// `value` names it explicitly: the compiler cannot default-construct a nested record before
+// the enclosing one is complete.
 
 struct Rate {
     struct Free {
-        float hz;
+        float hz = 0.0f;
         bool operator==(const Free&) const = default;
     };
     struct Sync {
-        float beats;
+        float beats = 0.0f;
         bool operator==(const Sync&) const = default;
     };
-    std::variant<Free, Sync> value;
+    std::variant<Free, Sync> value = Free{};
     bool operator==(const Rate&) const = default;
 };
 
@@ -75,7 +75,7 @@ struct Shape {
         bool operator==(const Drawn&) const = default;
     };
     struct Field {
-        Motion motion; // drift
+        Motion motion = Motion::Drift;
         bool operator==(const Field&) const = default;
     };
     struct Pendulum {
@@ -85,7 +85,7 @@ struct Shape {
         bool operator==(const Lorenz&) const = default;
     };
     struct CvIn {
-        std::uint8_t channel;
+        std::uint8_t channel = 0;
         bool operator==(const CvIn&) const = default;
     };
     struct Wander {
@@ -102,29 +102,29 @@ struct Shape {
 
 struct Target {
     struct Source {
-        std::uint64_t index;
-        Param param;
+        std::uint64_t index = 0;
+        Param param = Param::Rate;
         bool operator==(const Source&) const = default;
     };
     struct Output {
-        std::uint64_t index;
+        std::uint64_t index = 0;
         bool operator==(const Output&) const = default;
     };
-    std::variant<Source, Output> value;
+    std::variant<Source, Output> value = Source{};
     bool operator==(const Target&) const = default;
 };
 
 struct Port {
     struct Channel {
-        std::uint8_t index;
+        std::uint8_t index = 0;
         bool operator==(const Channel&) const = default;
     };
     struct Expander {
-        std::uint8_t header;
-        std::uint8_t output;
+        std::uint8_t header = 0;
+        std::uint8_t output = 0;
         bool operator==(const Expander&) const = default;
     };
-    std::variant<Channel, Expander> value;
+    std::variant<Channel, Expander> value = Channel{};
     bool operator==(const Port&) const = default;
 };
 
@@ -152,7 +152,7 @@ struct Signal {
         bool operator==(const Routed&) const = default;
     };
     struct Clock {
-        float ppqn;
+        float ppqn = 0.0f;
         bool operator==(const Clock&) const = default;
     };
     struct Run {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "audio_part.hpp"
+
+#include <clap/audio_ports.hpp>
+#include <clap/note_ports.hpp>
+#include <clap/process.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <zentrel/shared_state.hpp>
+
+namespace zentrel {
+
+// One plug-in instance, driven by the CLAP binding layer, which calls it only in lifecycle
+// order (the binding reports and refuses everything else). It has no parameters.
+class PluginInstance {
+public:
+    // Built by the binding's init: the instance's state shared with the audio thread and the
+    // editor starts here, empty.
+    PluginInstance();
+
+    bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
+    void deactivate();
+    bool start_processing();
+    void stop_processing() {}
+    void reset() {}
+    clap_process_status process(const clap_process& process);
+    void on_main_thread() {}
+    const void* extension(const char* id) const;
+
+    // clap.audio-ports: one stereo output, "main", kept silent.
+    std::uint32_t audio_port_count(bool is_input) const;
+    bool audio_port_info(std::uint32_t index, bool is_input, clap_audio_port_info& info) const;
+    // clap.note-ports: "MIDI in" and "CCs out".
+    std::uint32_t note_port_count(bool is_input) const;
+    bool note_port_info(std::uint32_t index, bool is_input, clap_note_port_info& info) const;
+
+    // clap.state: the plug-in state text with the stored patch.
+    std::string save_state() const;
+    bool load_state(std::string_view bytes);
+
+private:
+    std::shared_ptr<SharedState> shared_;
+    std::optional<AudioPart> audio_;
+};
+
+} // namespace zentrel

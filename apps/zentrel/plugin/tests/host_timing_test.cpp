@@ -1,0 +1,61 @@
+#include "host_timing.hpp"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <host_tool/player.hpp>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using zentrel::read_transport;
+
+TEST(HostTiming, NoTransportGivesNeitherTempoNorBeat) {
+    const auto timing = read_transport(nullptr);
+    EXPECT_FALSE(timing.tempo.has_value());
+    EXPECT_FALSE(timing.beat.has_value());
+}
+
+TEST(HostTiming, TheBeatNeedsAPlayingHostWithABeatTimeline) {
+    constexpr std::uint32_t tempo = CLAP_TRANSPORT_HAS_TEMPO;
+    constexpr std::uint32_t beats = CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+    constexpr std::uint32_t playing = CLAP_TRANSPORT_IS_PLAYING;
+    struct Case {
+        std::uint32_t flags;
+        std::optional<float> tempo;
+        std::optional<double> beat;
+    };
+    const std::vector<Case> cases = {
+        {0, std::nullopt, std::nullopt},         {tempo, 132.5f, std::nullopt},
+        {tempo | playing, 132.5f, std::nullopt}, {tempo | beats, 132.5f, std::nullopt},
+        {beats | playing, std::nullopt, 2.0},    {tempo | beats | playing, 132.5f, 2.0},
+    };
+    for (const Case& expected : cases) {
+        const auto event =
+            host_tool::transport_record(expected.flags, 132.5, std::int64_t{1} << 32);
+        const auto timing = read_transport(&event);
+        EXPECT_EQ(timing.tempo, expected.tempo) << "flags " << expected.flags;
+        EXPECT_EQ(timing.beat, expected.beat) << "flags " << expected.flags;
+    }
+}
+
+TEST(HostTiming, SongPositionsAreFixedPointWith31FractionBits) {
+    constexpr std::uint32_t flags = CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
+    const std::vector<std::pair<std::int64_t, double>> cases = {
+        {std::int64_t{1} << 32, 2.0},
+        {-(std::int64_t{3} << 30), -1.5},
+        {1, 1.0 / 2147483648.0},
+        {0, 0.0},
+    };
+    for (const auto& [position, beat] : cases) {
+        const auto event = host_tool::transport_record(flags, 0.0, position);
+        EXPECT_EQ(read_transport(&event).beat, beat) << position;
+    }
+}
+
+TEST(HostTiming, TheTempoIsHandedOnAsSinglePrecision) {
+    const auto event = host_tool::transport_record(CLAP_TRANSPORT_HAS_TEMPO, 120.000000001, 0);
+    EXPECT_EQ(read_transport(&event).tempo, 120.0f);
+}
+
+} // namespace

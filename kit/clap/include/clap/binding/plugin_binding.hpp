@@ -1,0 +1,134 @@
+#pragma once
+
+#include "clap/binding/binding_core.hpp"
+#include "clap/process.hpp"
+
+#include <cstdint>
+#include <new>
+#include <optional>
+
+namespace clap {
+
+// Binds a C++ plug-in instance to the clap_plugin function table. The binding is made by the
+// factory; init builds the Instance (default-constructed), destroy frees both. Instance has:
+//   bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
+//   void deactivate(); bool start_processing(); void stop_processing(); void reset();
+//   clap_process_status process(const clap_process&); void on_main_thread();
+//   const void* extension(const char* id) const;
+// and is called only in lifecycle order: every refused call is reported and never reaches it.
+template <class Instance>
+class PluginBinding final : public BindingCore {
+public:
+    static const clap_plugin* create(const clap_host* host,
+                                     const clap_plugin_descriptor* descriptor) {
+        // Without memory the factory answers null rather than throw across the boundary.
+        auto* binding = new (std::nothrow) PluginBinding(host, descriptor);
+        return binding != nullptr ? binding->plugin() : nullptr;
+    }
+
+    // The binding behind a plugin pointer once init has completed; null (reported) otherwise.
+    static PluginBinding* ready_binding(const clap_plugin* plugin, const char* call) {
+        auto* binding = static_cast<PluginBinding*>(BindingCore::from(plugin, call));
+        return binding != nullptr && binding->ready(call) ? binding : nullptr;
+    }
+
+    Instance& instance() { return *instance_; }
+
+private:
+    PluginBinding(const clap_host* host, const clap_plugin_descriptor* descriptor)
+        : BindingCore(calls, host, descriptor) {}
+
+    static PluginBinding* bound(const clap_plugin* plugin, const char* call) {
+        return static_cast<PluginBinding*>(BindingCore::from(plugin, call));
+    }
+
+    static bool init(const clap_plugin* plugin) {
+        constexpr const char* call = "clap_plugin.init";
+        auto* binding = bound(plugin, call);
+        if (binding == nullptr || !binding->begin_init()) return false;
+        const bool built = binding->guarded(call, [&] {
+            binding->instance_.emplace();
+            return true;
+        });
+        binding->end_init(built);
+        return built;
+    }
+
+    static void destroy(const clap_plugin* plugin) {
+        auto* binding = bound(plugin, "clap_plugin.destroy");
+        if (binding == nullptr) return;
+        if (binding->is_active()) binding->instance_->deactivate();
+        delete binding;
+    }
+
+    static bool activate(const clap_plugin* plugin, double sample_rate, std::uint32_t min_frames,
+                         std::uint32_t max_frames) {
+        constexpr const char* call = "clap_plugin.activate";
+        auto* binding = bound(plugin, call);
+        if (binding == nullptr || !binding->inactive(call)) return false;
+        const bool activated = binding->guarded(call, [&] {
+            return binding->instance_->activate(sample_rate, min_frames, max_frames);
+        });
+        binding->set_active(activated);
+        return activated;
+    }
+
+    static void deactivate(const clap_plugin* plugin) {
+        constexpr const char* call = "clap_plugin.deactivate";
+        auto* binding = bound(plugin, call);
+        if (binding == nullptr || !binding->active(call)) return;
+        binding->instance_->deactivate();
+        binding->set_active(false);
+    }
+
+    static bool start_processing(const clap_plugin* plugin) {
+        constexpr const char* call = "clap_plugin.start_processing";
+        auto* binding = bound(plugin, call);
+        return binding != nullptr && binding->active(call) &&
+               binding->instance_->start_processing();
+    }
+
+    static void stop_processing(const clap_plugin* plugin) {
+        constexpr const char* call = "clap_plugin.stop_processing";
+        auto* binding = bound(plugin, call);
+        if (binding != nullptr && binding->active(call)) binding->instance_->stop_processing();
+    }
+
+    static void reset(const clap_plugin* plugin) {
+        constexpr const char* call = "clap_plugin.reset";
+        auto* binding = bound(plugin, call);
+        if (binding != nullptr && binding->active(call)) binding->instance_->reset();
+    }
+
+    static clap_process_status process(const clap_plugin* plugin, const clap_process* process) {
+        constexpr const char* call = "clap_plugin.process";
+        auto* binding = bound(plugin, call);
+        if (binding == nullptr || !binding->active(call) ||
+            !binding->given(process, call, "process")) {
+            return CLAP_PROCESS_ERROR;
+        }
+        return binding->instance_->process(*process);
+    }
+
+    static const void* get_extension(const clap_plugin* plugin, const char* id) {
+        constexpr const char* call = "clap_plugin.get_extension";
+        auto* binding = ready_binding(plugin, call);
+        if (binding == nullptr || !binding->given(id, call, "id")) return nullptr;
+        return binding->instance_->extension(id);
+    }
+
+    static void on_main_thread(const clap_plugin* plugin) {
+        if (auto* binding = ready_binding(plugin, "clap_plugin.on_main_thread")) {
+            binding->instance_->on_main_thread();
+        }
+    }
+
+    static constexpr clap_plugin calls{
+        nullptr,           nullptr,          &init,  &destroy, &activate,      &deactivate,
+        &start_processing, &stop_processing, &reset, &process, &get_extension, &on_main_thread,
+    };
+
+    std::optional<Instance> instance_;
+};
+
+} // namespace clap

@@ -1,0 +1,101 @@
+#include "clap/binding/binding_core.hpp"
+
+#include <exception>
+#include <string>
+
+namespace clap {
+
+namespace {
+
+const char* name_of(const clap_plugin_descriptor* descriptor) {
+    return descriptor != nullptr && descriptor->name != nullptr ? descriptor->name : "plug-in";
+}
+
+} // namespace
+
+BindingCore::BindingCore(const clap_plugin& calls, const clap_host* host,
+                         const clap_plugin_descriptor* descriptor)
+    : plugin_(calls), log_(host, name_of(descriptor)) {
+    plugin_.desc = descriptor;
+    plugin_.plugin_data = this;
+}
+
+BindingCore* BindingCore::from(const clap_plugin* plugin, const char* call) {
+    if (!given_or_reported(plugin, "clap binding", call, "plugin") ||
+        !given_or_reported(plugin->plugin_data, "clap binding", call, "plugin_data")) {
+        return nullptr;
+    }
+    return static_cast<BindingCore*>(plugin->plugin_data);
+}
+
+void BindingCore::refuse(const char* call, const char* reason) const {
+    log_.report(CLAP_LOG_HOST_MISBEHAVING, (std::string(call) + " " + reason).c_str());
+}
+
+bool BindingCore::ready(const char* call) const {
+    switch (stage_.load(std::memory_order_acquire)) {
+    case Stage::ready:
+        return true;
+    case Stage::created:
+        refuse(call, "called before init");
+        return false;
+    case Stage::initialising:
+        refuse(call, "called during init");
+        return false;
+    case Stage::init_failed:
+        refuse(call, "called after init failed");
+        return false;
+    }
+    return false;
+}
+
+bool BindingCore::active(const char* call) const {
+    if (!ready(call)) return false;
+    if (is_active()) return true;
+    refuse(call, "called while not active");
+    return false;
+}
+
+bool BindingCore::inactive(const char* call) const {
+    if (!ready(call)) return false;
+    if (!is_active()) return true;
+    refuse(call, "called while already active");
+    return false;
+}
+
+bool BindingCore::given(const void* pointer, const char* call, const char* what) const {
+    if (pointer != nullptr) return true;
+    refuse(call, (std::string("called with a null ") + what).c_str());
+    return false;
+}
+
+bool BindingCore::begin_init() {
+    Stage expected = Stage::created;
+    if (!stage_.compare_exchange_strong(expected, Stage::initialising)) {
+        refuse("clap_plugin.init", "called twice");
+        return false;
+    }
+    // From init on the plug-in may use the host's extensions.
+    log_.resolve();
+    return true;
+}
+
+void BindingCore::end_init(bool succeeded) {
+    stage_.store(succeeded ? Stage::ready : Stage::init_failed, std::memory_order_release);
+}
+
+void BindingCore::report_exception(const char* call) const noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            report_error((std::string(call) + " failed: " + error.what()).c_str());
+        } catch (...) {
+            report_error((std::string(call) + " failed").c_str());
+        }
+    } catch (...) {
+        // Out of memory while reporting: the failed call still returns false.
+    }
+}
+
+} // namespace clap

@@ -1,0 +1,12 @@
+#include <core/platform/environment.hpp>
+#include <cstdlib>
+
+namespace core::platform {
+
+std::optional<std::string> environment_variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace core::platform

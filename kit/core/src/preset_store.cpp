@@ -1,0 +1,162 @@
+#include "platform/files.hpp"
+#include "unicode/lower_case.hpp"
+#include <text/utf8.hpp>
+#include "unicode/white_space.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <core/platform/environment.hpp>
+#include <core/platform/os_error.hpp>
+#include <core/preset_store.hpp>
+#include <cstdint>
+
+namespace core {
+namespace {
+
+json::Failure<std::string> os_failure(const platform::OsError& error) {
+    return json::fail(platform::os_error_text(error.code));
+}
+
+Fallible<std::string> presets_folder(std::string_view display_name) {
+    const auto home = platform::environment_variable("USERPROFILE");
+    // An empty value would put the presets wherever the host happens to run.
+    if (!home || home->empty()) return json::fail(std::string("No home folder for presets"));
+    std::string folder = platform::join_path(*home, "Documents");
+    folder = platform::join_path(folder, display_name);
+    return platform::join_path(folder, "Presets");
+}
+
+bool is_refused_name(std::string_view trimmed) {
+    return trimmed.empty() || trimmed.front() == '.' ||
+           trimmed.find_first_of("/:\\") != std::string_view::npos;
+}
+
+// A name for the file a preset is written to before it takes the preset's name. It begins with
+// "." (so it can be no preset's name) and ends in ".tmp" (so no listing shows it). Several
+// writers may pick names at once; the file is created only if the name is free.
+std::string temporary_file_name() {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mixed = (ticks * 0x9E3779B97F4A7C15u) ^
+                                reinterpret_cast<std::uintptr_t>(&counter) ^
+                                counter.fetch_add(1, std::memory_order_relaxed);
+    char name[] = ".0000000000000000.tmp";
+    for (int digit = 0; digit < 16; ++digit) {
+        name[16 - digit] = "0123456789abcdef"[(mixed >> (4 * digit)) & 0xF];
+    }
+    return name;
+}
+
+constexpr int attempts_at_a_free_temporary_name = 8;
+
+} // namespace
+
+PresetStore::PresetStore(std::string_view display_name, std::string_view extension)
+    : folder_(presets_folder(display_name)), extension_(extension) {}
+
+Fallible<std::string> PresetStore::ensure_folder() const {
+    if (!folder_.ok()) return json::fail(folder_.error());
+    auto created = platform::create_folder_with_parents(folder_.value());
+    if (!created.ok()) return os_failure(created.error());
+    return folder_.value();
+}
+
+Fallible<std::string> PresetStore::path_for(std::string_view name) const {
+    const std::string_view trimmed = unicode::trim_white_space(name);
+    if (is_refused_name(trimmed)) {
+        return json::fail("“" + std::string(name) + "” can't be used as a preset name");
+    }
+    auto folder = ensure_folder();
+    if (!folder.ok()) return folder;
+    // A NUL would end the path early at the system boundary and name some other file.
+    if (trimmed.find('\0') != std::string_view::npos) {
+        return json::fail(platform::os_error_text(platform::invalid_path_error));
+    }
+    return platform::join_path(folder.value(), std::string(trimmed) + "." + extension_);
+}
+
+Fallible<std::vector<std::string>> PresetStore::list() const {
+    auto folder = ensure_folder();
+    if (!folder.ok()) return json::fail(folder.error());
+    auto entries = platform::list_folder(folder.value());
+    if (!entries.ok()) return os_failure(entries.error());
+    std::vector<std::string> names;
+    for (const std::string& entry : entries.value()) {
+        if (auto name = preset_entry_name(entry, extension_)) names.push_back(std::move(*name));
+    }
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return preset_name_order(a, b);
+    });
+    return names;
+}
+
+Fallible<std::string> PresetStore::read(std::string_view name) const {
+    auto path = path_for(name);
+    if (!path.ok()) return path;
+    auto bytes = platform::read_file(path.value());
+    if (!bytes.ok()) return os_failure(bytes.error());
+    if (!text::is_valid_utf8(bytes.value())) {
+        return json::fail(std::string("stream did not contain valid UTF-8"));
+    }
+    return std::move(bytes).value();
+}
+
+Status PresetStore::write(std::string_view name, std::string_view text) const {
+    auto path = path_for(name);
+    if (!path.ok()) return json::fail(path.error());
+    for (int attempt = 1;; ++attempt) {
+        const std::string temporary = platform::join_path(folder_.value(), temporary_file_name());
+        auto written = platform::write_new_file(temporary, text);
+        if (!written.ok()) {
+            const bool taken = written.error().kind == platform::OsErrorKind::AlreadyExists;
+            if (taken && attempt < attempts_at_a_free_temporary_name) continue;
+            return os_failure(written.error());
+        }
+        auto replaced = platform::replace_entry(temporary, path.value());
+        if (!replaced.ok()) {
+            (void)platform::delete_file(temporary);
+            return os_failure(replaced.error());
+        }
+        return Done{};
+    }
+}
+
+Status PresetStore::remove(std::string_view name) const {
+    auto path = path_for(name);
+    if (!path.ok()) return json::fail(path.error());
+    auto deleted = platform::delete_file(path.value());
+    if (!deleted.ok()) return os_failure(deleted.error());
+    return Done{};
+}
+
+Status PresetStore::rename(std::string_view from, std::string_view to) const {
+    auto old_path = path_for(from);
+    if (!old_path.ok()) return json::fail(old_path.error());
+    auto new_path = path_for(to);
+    if (!new_path.ok()) return json::fail(new_path.error());
+    // Anything the new name already leads to (the old file itself included) is kept.
+    if (platform::metadata(new_path.value()).ok()) {
+        return json::fail("There's already a preset called “" +
+                          std::string(unicode::trim_white_space(to)) + "”");
+    }
+    auto renamed = platform::rename_entry(old_path.value(), new_path.value());
+    if (!renamed.ok()) return os_failure(renamed.error());
+    return Done{};
+}
+
+std::optional<std::string> preset_entry_name(std::string_view file_name,
+                                             std::string_view extension) {
+    if (file_name == "..") return std::nullopt;
+    const auto dot = file_name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    if (file_name.substr(dot + 1) != extension) return std::nullopt;
+    return text::to_valid_utf8(file_name.substr(0, dot));
+}
+
+bool preset_name_order(std::string_view a, std::string_view b) {
+    return unicode::to_lower_case(a) < unicode::to_lower_case(b);
+}
+
+} // namespace core

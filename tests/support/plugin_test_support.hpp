@@ -1,0 +1,39 @@
+#pragma once
+
+#include <clap/entry.hpp>
+#include <clap/plugin_factory.hpp>
+#include <host_tool/host.hpp>
+#include <host_tool/library.hpp>
+#include <string>
+#include <vector>
+
+namespace plugin_tests {
+
+// The built plug-in files, as the test program's platform names them.
+const std::string& clap_file();
+const std::string& vst3_file();
+
+// A plug-in file loaded for a test; fails the test when it can't be loaded.
+host_tool::Library load(const std::string& path);
+
+// The clap_entry a loaded file exports.
+const clap_plugin_entry& entry_of(const host_tool::Library& library);
+
+struct LogLine {
+    clap_log_severity severity;
+    std::string message;
+};
+
+// A host that offers clap.log and keeps every line the plug-in logs.
+class LoggingHost {
+public:
+    LoggingHost();
+    const clap_host* record() const { return host_.record(); }
+    const std::vector<LogLine>& log() const { return log_; }
+
+private:
+    std::vector<LogLine> log_;
+    host_tool::Host host_;
+};
+
+} // namespace plugin_tests

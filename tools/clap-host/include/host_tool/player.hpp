@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <clap/plugin.hpp>
+#include <clap/transport.hpp>
+#include <cstdint>
+#include <functional>
+#include <json/result.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host_tool {
+
+// The transport the host reports: a tempo, and a song position that advances with the tempo
+// while playing. Without it the blocks carry no transport record at all.
+struct TransportSettings {
+    double tempo = 120.0;
+    bool playing = true;
+    double start_beat = 0.0;
+};
+
+// One three-byte MIDI message fed to the plug-in at a frame counted from the start of the run.
+struct MidiInput {
+    std::uint64_t frame = 0;
+    std::array<std::uint8_t, 3> bytes{};
+};
+
+struct PlaySettings {
+    double sample_rate = 48000.0;
+    std::uint32_t block_size = 512;
+    std::uint64_t frames = 0;
+    std::optional<TransportSettings> transport = TransportSettings{};
+    std::vector<MidiInput> midi; // any order
+};
+
+// A transport record with these flags, tempo and song position, the rest zero.
+clap_event_transport transport_record(std::uint32_t flags, double tempo,
+                                      clap_beattime song_pos_beats);
+
+// The transport record of the block that starts at a frame.
+clap_event_transport transport_at(const TransportSettings& transport, double sample_rate,
+                                  std::uint64_t frame);
+
+// Every event the plug-in sends, with its frame counted from the start of the run.
+using EventSink = std::function<void(std::uint64_t frame, const clap_event_header& event)>;
+
+// Runs an activated, processing plug-in over the frames in blocks, with audio buffers for the
+// ports its clap.audio-ports extension declares. Fails when the plug-in answers a block with
+// CLAP_PROCESS_ERROR.
+json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,
+                                              const PlaySettings& settings, const EventSink& sink);
+
+} // namespace host_tool

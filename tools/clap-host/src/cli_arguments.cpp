@@ -1,0 +1,121 @@
+#include "cli.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace host_tool {
+
+namespace {
+
+template <class Number>
+std::optional<Number> parse_number(const std::string& text, int base = 10) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<Number>) {
+        result = std::from_chars(text.data(), end, value);
+    } else {
+        result = std::from_chars(text.data(), end, value, base);
+    }
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+// "F:SS,DD,DD": a frame and three hexadecimal bytes.
+std::optional<MidiInput> parse_midi(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto frame = parse_number<std::uint64_t>(text.substr(0, colon));
+    if (!frame) return std::nullopt;
+    MidiInput midi{*frame, {}};
+    std::size_t start = colon + 1;
+    for (std::size_t i = 0; i < midi.bytes.size(); ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i + 1 == midi.bytes.size();
+        if ((comma == std::string::npos) != last) return std::nullopt;
+        const auto byte = parse_number<std::uint8_t>(text.substr(start, comma - start), 16);
+        if (!byte) return std::nullopt;
+        midi.bytes[i] = *byte;
+        start = comma + 1;
+    }
+    return midi;
+}
+
+json::Failure<std::string> wrong(const std::string& option, const std::string& value,
+                                 const char* expected) {
+    return json::fail(option + " " + value + ": expected " + expected);
+}
+
+} // namespace
+
+json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::string>& args) {
+    CliSettings settings;
+    TransportSettings transport;
+    bool with_transport = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help") {
+            settings.help = true;
+            return settings;
+        }
+        if (arg == "--stopped") {
+            transport.playing = false;
+            continue;
+        }
+        if (arg == "--no-transport") {
+            with_transport = false;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            if (!settings.plugin_path.empty()) return json::fail("Only one plug-in file: " + arg);
+            settings.plugin_path = arg;
+            continue;
+        }
+        if (i + 1 == args.size()) return json::fail(arg + " needs a value");
+        const std::string& value = args[++i];
+        const auto positive = parse_number<double>(value);
+        const bool is_positive = positive && std::isfinite(*positive) && *positive > 0;
+        if (arg == "--seconds") {
+            if (!positive || !std::isfinite(*positive) || *positive < 0) {
+                return wrong(arg, value, "a number of seconds, 0 or more");
+            }
+            settings.seconds = *positive;
+        } else if (arg == "--rate") {
+            if (!is_positive) return wrong(arg, value, "a sample rate above 0");
+            settings.play.sample_rate = *positive;
+        } else if (arg == "--block") {
+            const auto block = parse_number<std::uint32_t>(value);
+            if (!block || *block == 0) return wrong(arg, value, "a whole number of frames above 0");
+            settings.play.block_size = *block;
+        } else if (arg == "--tempo") {
+            if (!is_positive) return wrong(arg, value, "beats per minute above 0");
+            transport.tempo = *positive;
+        } else if (arg == "--position") {
+            if (!positive || !std::isfinite(*positive)) return wrong(arg, value, "a beat");
+            transport.start_beat = *positive;
+        } else if (arg == "--midi") {
+            const auto midi = parse_midi(value);
+            if (!midi) return wrong(arg, value, "FRAME:SS,DD,DD with three hexadecimal bytes");
+            settings.play.midi.push_back(*midi);
+        } else if (arg == "--patch") {
+            settings.patch_path = value;
+        } else if (arg == "--state") {
+            settings.state_path = value;
+        } else {
+            return json::fail("Unknown option " + arg);
+        }
+    }
+    if (settings.plugin_path.empty()) return json::fail(std::string("No plug-in file given"));
+    if (settings.patch_path && settings.state_path) {
+        return json::fail(std::string("Give --patch or --state, not both"));
+    }
+    const double frames = std::round(settings.seconds * settings.play.sample_rate);
+    if (!(frames < 0x1p62)) return json::fail(std::string("The run is too long"));
+    settings.play.frames = static_cast<std::uint64_t>(frames);
+    settings.play.transport =
+        with_transport ? std::optional<TransportSettings>(transport) : std::nullopt;
+    return settings;
+}
+
+} // namespace host_tool

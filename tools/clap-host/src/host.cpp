@@ -1,0 +1,42 @@
+#include "host_tool/host.hpp"
+
+#include <utility>
+
+namespace host_tool {
+
+namespace {
+
+Host& host_of(const clap_host* host) {
+    return *static_cast<Host*>(host->host_data);
+}
+
+} // namespace
+
+Host::Host(LogSink log_sink) : log_sink_(std::move(log_sink)) {
+    record_.clap_version = CLAP_VERSION;
+    record_.host_data = this;
+    record_.name = "Korvane clap-host";
+    record_.vendor = "Velloran";
+    record_.url = "";
+    record_.version = "1.1.1";
+    record_.get_extension = &Host::get_extension;
+    // Nothing here restarts, schedules or calls back: the host runs its blocks on its own.
+    record_.request_restart = [](const clap_host*) {};
+    record_.request_process = [](const clap_host*) {};
+    record_.request_callback = [](const clap_host*) {};
+}
+
+const void* Host::get_extension(const clap_host* host, const char* id) {
+    if (host == nullptr || id == nullptr || !host_of(host).log_sink_) return nullptr;
+    static const clap_host_log log{&Host::log};
+    return std::string_view(id) == CLAP_EXT_LOG ? &log : nullptr;
+}
+
+void Host::log(const clap_host* host, clap_log_severity severity, const char* message) {
+    if (host == nullptr) return;
+    Host& self = host_of(host);
+    const std::lock_guard lock(self.log_mutex_);
+    self.log_sink_(severity, message != nullptr ? message : "");
+}
+
+} // namespace host_tool

@@ -1,0 +1,127 @@
+#include "host_tool/player.hpp"
+
+#include "host_tool/event_lists.hpp"
+
+#include <algorithm>
+#include <clap/audio_ports.hpp>
+#include <clap/events.hpp>
+#include <clap/process.hpp>
+#include <cmath>
+#include <memory>
+
+namespace host_tool {
+
+namespace {
+
+// The 32-bit buffers of one side's audio ports, as the plug-in declares them.
+class AudioPorts {
+public:
+    AudioPorts(const clap_plugin& plugin, bool is_input, std::uint32_t block_size) {
+        const auto* ports = static_cast<const clap_plugin_audio_ports*>(
+            plugin.get_extension(&plugin, CLAP_EXT_AUDIO_PORTS));
+        const std::uint32_t count = ports != nullptr ? ports->count(&plugin, is_input) : 0;
+        for (std::uint32_t index = 0; index < count; ++index) {
+            clap_audio_port_info info{};
+            if (!ports->get(&plugin, index, is_input, &info)) continue;
+            auto& channels = pointers_.emplace_back();
+            for (std::uint32_t channel = 0; channel < info.channel_count; ++channel) {
+                channels.push_back(
+                    samples_.emplace_back(std::make_unique<float[]>(block_size)).get());
+            }
+        }
+        for (auto& channels : pointers_) {
+            buffers_.push_back(
+                {channels.data(), nullptr, static_cast<std::uint32_t>(channels.size()), 0, 0});
+        }
+    }
+
+    clap_audio_buffer* buffers() { return buffers_.empty() ? nullptr : buffers_.data(); }
+    std::uint32_t count() const { return static_cast<std::uint32_t>(buffers_.size()); }
+
+private:
+    std::vector<std::unique_ptr<float[]>> samples_;
+    std::vector<std::vector<float*>> pointers_;
+    std::vector<clap_audio_buffer> buffers_;
+};
+
+clap_event_midi midi_event(std::uint32_t time, const std::array<std::uint8_t, 3>& bytes) {
+    clap_event_midi event{};
+    event.header = {sizeof(clap_event_midi), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0};
+    std::copy(bytes.begin(), bytes.end(), event.data);
+    return event;
+}
+
+} // namespace
+
+clap_event_transport transport_record(std::uint32_t flags, double tempo,
+                                      clap_beattime song_pos_beats) {
+    clap_event_transport event{};
+    event.header = {sizeof(clap_event_transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT,
+                    0};
+    event.flags = flags;
+    event.song_pos_beats = song_pos_beats;
+    event.tempo = tempo;
+    return event;
+}
+
+clap_event_transport transport_at(const TransportSettings& transport, double sample_rate,
+                                  std::uint64_t frame) {
+    const double beats_played =
+        transport.playing ? static_cast<double>(frame) / sample_rate * transport.tempo / 60.0 : 0.0;
+    const double beat = transport.start_beat + beats_played;
+    return transport_record(CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
+                                (transport.playing ? CLAP_TRANSPORT_IS_PLAYING : 0),
+                            transport.tempo,
+                            std::llround(beat * static_cast<double>(CLAP_BEATTIME_FACTOR)));
+}
+
+json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,
+                                              const PlaySettings& settings, const EventSink& sink) {
+    AudioPorts inputs(plugin, true, settings.block_size);
+    AudioPorts outputs(plugin, false, settings.block_size);
+
+    std::vector<MidiInput> midi = settings.midi;
+    std::stable_sort(midi.begin(), midi.end(),
+                     [](const MidiInput& a, const MidiInput& b) { return a.frame < b.frame; });
+    auto next_midi = midi.begin();
+
+    InputEventList in_events;
+    OutputEventList out_events;
+    for (std::uint64_t start = 0; start < settings.frames;) {
+        const auto frames = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(settings.block_size, settings.frames - start));
+        in_events.clear();
+        for (; next_midi != midi.end() && next_midi->frame < start + frames; ++next_midi) {
+            in_events.add(
+                midi_event(static_cast<std::uint32_t>(next_midi->frame - start), next_midi->bytes)
+                    .header);
+        }
+        std::optional<clap_event_transport> transport;
+        if (settings.transport) {
+            transport = transport_at(*settings.transport, settings.sample_rate, start);
+        }
+
+        clap_process process{};
+        process.steady_time = static_cast<std::int64_t>(start);
+        process.frames_count = frames;
+        process.transport = transport ? &*transport : nullptr;
+        process.audio_inputs = inputs.buffers();
+        process.audio_inputs_count = inputs.count();
+        process.audio_outputs = outputs.buffers();
+        process.audio_outputs_count = outputs.count();
+        process.in_events = in_events.record();
+        process.out_events = out_events.record();
+
+        out_events.clear();
+        if (plugin.process(&plugin, &process) == CLAP_PROCESS_ERROR) {
+            return json::fail("The plug-in failed the block at frame " + std::to_string(start));
+        }
+        for (const StoredEvent& event : out_events.events()) {
+            sink(start + event.header().time, event.header());
+        }
+        start += frames;
+    }
+    return settings.frames;
+}
+
+} // namespace host_tool
