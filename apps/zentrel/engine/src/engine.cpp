@@ -98,11 +98,13 @@ void Engine::forget_sent() {
         sent.has_value = false;
 }
 
+float Engine::running_tempo(std::optional<float> host_tempo) const {
+    return min(max(host_tempo.value_or(patch_.tempo), 20.0f), 999.0f);
+}
+
 void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& events) {
-    // A tempo that is not a number counts as the slowest one rather than stopping the free beat
-    // for good.
-    const float tempo = min(max(transport.tempo.value_or(patch_.tempo), 20.0f), 999.0f);
-    const auto beats_per_tick = static_cast<double>(tempo / 60.0f * 0.001f);
+    const auto beats_per_tick =
+        static_cast<double>(running_tempo(transport.tempo) / 60.0f * 0.001f);
     const bool running = !transport.tempo || transport.beat;
     if (transport.beat && !was_playing_) reset_pulse_ = reset_ticks;
     was_playing_ = transport.beat.has_value();

@@ -77,6 +77,10 @@ public:
     void forget_sent();
     // Runs `ticks` ticks, appending their MIDI messages to `events` as far as its room allows.
     void step(std::size_t ticks, const HostTransport& transport, EventList& events);
+    // The tempo the engine runs at: the host's when it gives one, else the patch's, held to 20 to
+    // 999 beats per minute. A tempo that is not a number counts as the slowest one rather than
+    // stopping the free beat for good.
+    float running_tempo(std::optional<float> host_tempo) const;
 
     const Patch& patch() const { return patch_; }
     // Tap j of source s at 4s + j, as of the last tick.
