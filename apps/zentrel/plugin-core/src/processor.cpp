@@ -1,0 +1,115 @@
+#include "zentrel/processor.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <json/error.hpp>
+#include <json/value.hpp>
+#include <mutex>
+#include <utility>
+
+namespace zentrel {
+
+namespace {
+
+static_assert(std::tuple_size_v<Engine::TapValues> + std::tuple_size_v<Engine::OutputValues> ==
+              live_frame_size);
+
+// The patch an activation starts from. A host activates again after every change of sample
+// rate or block size: the user's patch must carry on then, not the default one.
+Patch starting_patch(core::PatchState& patch_state) {
+    if (auto pending = patch_state.take_pending()) return std::move(*pending);
+    if (auto stored = patch_state.stored_patch()) {
+        // A stored value was accepted when it was stored, so it reads again.
+        if (auto patch = Patch::from_json_value(std::move(*stored)))
+            return std::move(patch).value();
+    }
+    return default_patch();
+}
+
+// A tempo or a song position the engine can't run on counts as none given.
+std::optional<float> usable(std::optional<float> tempo) {
+    return tempo && std::isfinite(*tempo) && *tempo > 0.0f ? tempo : std::nullopt;
+}
+std::optional<double> usable(std::optional<double> beat) {
+    return beat && std::isfinite(*beat) ? beat : std::nullopt;
+}
+
+} // namespace
+
+Processor::Processor(std::shared_ptr<SharedState> shared, double sample_rate)
+    : shared_(std::move(shared)), engine_(starting_patch(shared_->patch)),
+      samples_per_tick_(max(sample_rate, 1.0) / 1000.0) {}
+
+void Processor::process_block(std::uint32_t frames, std::optional<float> host_tempo,
+                              std::optional<double> host_beat, MidiOut& midi_out) {
+    if (auto patch = shared_->patch.try_take_pending()) engine_.set_patch(std::move(*patch));
+    // After the new patch, so that a restart sent with it restarts the new patch.
+    if (shared_->restart_requested.exchange(false)) engine_.reset();
+
+    const std::optional<float> tempo = usable(host_tempo);
+    const std::optional<double> beat = usable(host_beat);
+    // Within the block the song position moves on at the tempo the engine runs at, so that
+    // from one run of the engine to the next it never goes back.
+    const double beats_per_sample =
+        static_cast<double>(engine_.running_tempo(tempo)) / 60.0 / (samples_per_tick_ * 1000.0);
+
+    const auto end = static_cast<double>(frames);
+    double start = tick_phase_;
+    while (start < end) {
+        const std::uint64_t ticks_left = std::max<std::uint64_t>(
+            saturating_cast<std::uint64_t>(std::ceil((end - start) / samples_per_tick_)), 1);
+        const std::uint64_t ticks = std::min(ticks_left, ticks_per_frame - ticks_since_frame_);
+
+        HostTransport transport{.beat = std::nullopt, .tempo = tempo};
+        if (beat) transport.beat = *beat + start * beats_per_sample;
+        // No more than the block's list can still take: the engine keeps the rest for later
+        // ticks instead of counting as sent what would be dropped here.
+        events_.clear(std::min(EventList::max_room, midi_out.free()));
+        engine_.step(ticks, transport, events_);
+        for (const EngineEvent& event : events_.events()) {
+            midi_out.push(PackedMidi::pack(frame_of(event.tick, start, frames), event.status,
+                                           event.channel, event.data1, event.data2));
+        }
+
+        ticks_since_frame_ += ticks;
+        if (ticks_since_frame_ == ticks_per_frame) {
+            ticks_since_frame_ = 0;
+            push_trace_frame();
+        }
+        start += static_cast<double>(ticks) * samples_per_tick_;
+    }
+    tick_phase_ = start - end;
+    store_live_values();
+}
+
+std::uint32_t Processor::frame_of(std::uint64_t tick, double run_start,
+                                  std::uint32_t frames) const {
+    const double at = std::floor(static_cast<double>(tick) * samples_per_tick_ + run_start);
+    // Within the block; a frame that is not a number becomes the last one.
+    const double last = static_cast<double>(frames) - 1.0;
+    return saturating_cast<std::uint32_t>(max(min(at, last), 0.0));
+}
+
+void Processor::push_trace_frame() {
+    SharedState::Trace& trace = shared_->trace;
+    const std::unique_lock lock(trace.lock, std::try_to_lock);
+    // The editor is taking the trace: this frame is lost rather than waited for.
+    if (!lock.owns_lock()) return;
+    // Nobody took the trace for 64 frames: it starts again, in the storage it has.
+    if (trace.values.size() + live_frame_size > trace_capacity) trace.values.clear();
+    const Engine::TapValues& taps = engine_.taps();
+    const Engine::OutputValues& outputs = engine_.output_values();
+    trace.values.insert(trace.values.end(), taps.begin(), taps.end());
+    trace.values.insert(trace.values.end(), outputs.begin(), outputs.end());
+}
+
+void Processor::store_live_values() {
+    const Engine::TapValues& taps = engine_.taps();
+    const Engine::OutputValues& outputs = engine_.output_values();
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        shared_->live[i].store(taps[i], std::memory_order_relaxed);
+    for (std::size_t o = 0; o < outputs.size(); ++o)
+        shared_->live[taps.size() + o].store(outputs[o], std::memory_order_relaxed);
+}
+
+} // namespace zentrel
