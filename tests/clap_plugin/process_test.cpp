@@ -8,6 +8,7 @@
 #include <host_tool/event_lists.hpp>
 #include <host_tool/player.hpp>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using plugin_tests::PluginInstanceTest;
 using testing::Each;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr float canary32 = 0.25f;
 constexpr double canary64 = -0.5;
@@ -76,7 +76,6 @@ TEST_F(PluginInstanceTest, ProcessWritesSilenceWithOrWithoutATransport) {
         for (const auto& channel : block.samples64)
             EXPECT_THAT(channel, Each(canary64));
         EXPECT_EQ(block.output.constant_mask, 0b10u);
-        EXPECT_THAT(block.sent.events(), IsEmpty()) << "nothing generated yet, nothing came in";
     }
     EXPECT_TRUE(host.log().empty());
 }
@@ -159,14 +158,18 @@ void process_every_kind(const clap_plugin* plugin, Block& block) {
     expect_passed_through(kinds, block.sent);
 }
 
+// A patch that sends nothing, so that a block's output is what passed through.
+constexpr std::string_view silent_patch = R"({"sources": [], "outputs": []})";
+
 TEST_F(PluginInstanceTest, NoteAndMidiInputPassesThroughUnchangedAndTheRestIsDropped) {
-    start();
+    start(silent_patch);
     Block block(64);
     process_every_kind(plugin, block);
     EXPECT_EQ(block.sent.events()[0].header().type, CLAP_EVENT_NOTE_ON) << "not made MIDI";
 }
 
 TEST_F(PluginInstanceTest, AZeroFrameBlockPassesItsEventsAndZeroesNothing) {
+    // The default patch runs, but a block without frames holds no tick.
     start();
     Block block(0);
     process_every_kind(plugin, block);

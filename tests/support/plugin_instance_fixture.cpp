@@ -1,5 +1,9 @@
 #include "plugin_instance_fixture.hpp"
 
+#include <clap/state.hpp>
+#include <host_tool/memory_streams.hpp>
+#include <string>
+
 namespace plugin_tests {
 
 void PluginInstanceTest::SetUp() {
@@ -12,10 +16,18 @@ void PluginInstanceTest::SetUp() {
     plugin = &handle->plugin();
 }
 
-void PluginInstanceTest::start() {
+void PluginInstanceTest::start(std::optional<std::string_view> patch_json) {
     ASSERT_TRUE(plugin->init(plugin));
+    if (patch_json) load_patch(*patch_json);
     ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 1024));
     ASSERT_TRUE(plugin->start_processing(plugin));
+}
+
+void PluginInstanceTest::load_patch(std::string_view patch_json) {
+    const auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
+    ASSERT_NE(state, nullptr);
+    const host_tool::MemoryInput input("{\"patch\":" + std::string(patch_json) + ",\"version\":1}");
+    ASSERT_TRUE(state->load(plugin, input.record()));
 }
 
 } // namespace plugin_tests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <host_tool/plugin_file.hpp>
+#include <optional>
+#include <string_view>
 
 namespace plugin_tests {
 
@@ -13,8 +15,12 @@ class PluginInstanceTest : public testing::Test {
 protected:
     void SetUp() override;
 
-    // init, then activate at 48 kHz and start processing; fails the test if any is refused.
-    void start();
+    // init, then (with a patch) load that patch, activate at 48 kHz and start processing;
+    // fails the test if any is refused.
+    void start(std::optional<std::string_view> patch_json = std::nullopt);
+    // Loads the state {"patch": <patch_json>, "version": 1} through clap.state; fails the
+    // test if it is refused.
+    void load_patch(std::string_view patch_json);
 
     template <class Extension>
     const Extension* extension(const char* id) const {

@@ -1,15 +1,15 @@
 #include "audio_part.hpp"
 
+#include <utility>
+
 namespace zentrel {
 
-AudioPart::AudioPart() {
-    midi_out.reserve(midi_out_capacity);
-}
+AudioPart::AudioPart(std::shared_ptr<SharedState> shared, double sample_rate)
+    : processor(std::move(shared), sample_rate) {}
 
-void AudioPart::generate(std::uint32_t /*frames*/, const HostTiming& /*timing*/) {
-    // The processor runs the engine over the block here and appends its messages; until it
-    // exists the block generates nothing.
+void AudioPart::generate(std::uint32_t frames, const HostTiming& timing) {
     midi_out.clear();
+    processor.process_block(frames, timing.tempo, timing.beat, midi_out);
 }
 
 } // namespace zentrel

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-#include <zentrel/packed_midi.hpp>
+#include <memory>
+#include <zentrel/midi_out.hpp>
+#include <zentrel/processor.hpp>
+#include <zentrel/shared_state.hpp>
 
 namespace zentrel {
 
@@ -14,13 +16,15 @@ namespace zentrel {
 struct AudioPart {
     static constexpr std::size_t midi_out_capacity = 8192;
 
-    AudioPart();
+    // Main thread: builds the processor for the sample rate, with its own handle on the
+    // instance's shared state.
+    AudioPart(std::shared_ptr<SharedState> shared, double sample_rate);
 
     // Fills midi_out with the block's generated messages, in non-decreasing offset order.
     void generate(std::uint32_t frames, const HostTiming& timing);
 
-    // Room for 8192 messages, never grown (the processor drops what doesn't fit).
-    std::vector<PackedMidi> midi_out;
+    Processor processor;
+    MidiOut midi_out{midi_out_capacity};
 };
 
 } // namespace zentrel

@@ -11,9 +11,9 @@ namespace zentrel {
 
 PluginInstance::PluginInstance() : shared_(std::make_shared<SharedState>()) {}
 
-bool PluginInstance::activate(double /*sample_rate*/, std::uint32_t /*min_frames*/,
+bool PluginInstance::activate(double sample_rate, std::uint32_t /*min_frames*/,
                               std::uint32_t /*max_frames*/) {
-    audio_.emplace();
+    audio_.emplace(shared_, sample_rate);
     return true;
 }
 
@@ -22,13 +22,14 @@ void PluginInstance::deactivate() {
 }
 
 bool PluginInstance::start_processing() {
+    audio_->processor.forget_sent();
     return true;
 }
 
 clap_process_status PluginInstance::process(const clap_process& process) {
     AudioPart& audio = *audio_;
     audio.generate(process.frames_count, read_transport(process.transport));
-    merge_events(audio.midi_out, process.in_events, process.out_events);
+    merge_events(audio.midi_out.words(), process.in_events, process.out_events);
     silence_outputs(process.audio_outputs, process.audio_outputs_count, process.frames_count);
     return CLAP_PROCESS_CONTINUE;
 }
