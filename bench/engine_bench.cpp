@@ -2,6 +2,7 @@
 // source running one shape with all 64 outputs sending every tick, the heaviest chaos systems,
 // and large route lists. Each iteration is one tick, so the time per iteration is the tick's
 // share of the 1 ms budget.
+#include "bench_patches.hpp"
 #include "zentrel/engine.hpp"
 
 #include <benchmark/benchmark.h>
@@ -12,15 +13,11 @@ namespace {
 using zentrel::Engine;
 using zentrel::EventList;
 using zentrel::HostTransport;
-using zentrel::Motion;
-using zentrel::Output;
 using zentrel::Param;
 using zentrel::Patch;
-using zentrel::Rate;
 using zentrel::Route;
-using zentrel::Shape;
-using zentrel::Source;
 using zentrel::Target;
+using zentrel::bench::sixteen;
 
 Route to_output(std::uint64_t from, std::uint64_t tap, std::uint64_t index, float amount) {
     return Route{.from = from,
@@ -29,33 +26,10 @@ Route to_output(std::uint64_t from, std::uint64_t tap, std::uint64_t index, floa
                  .amount = amount};
 }
 
-// 16 enabled sources of `shape` at `hz` (plus a little per slot), each tap driving one of the
-// 64 enabled outputs; `fine` outputs send 14-bit pairs.
-Patch sixteen(const Shape& shape, float hz, bool fine) {
-    Patch p;
-    for (std::uint64_t i = 0; i < 16; ++i) {
-        Source s;
-        s.shape = shape;
-        s.rate = Rate{Rate::Free{hz + 0.37f * static_cast<float>(i)}};
-        s.a = 0.6f;
-        s.b = 0.4f;
-        p.sources.push_back(s);
-    }
-    for (std::uint64_t o = 0; o < 64; ++o) {
-        Output out;
-        out.cc = static_cast<std::uint8_t>(fine ? o % 32 : o);
-        out.channel = static_cast<std::uint8_t>(o / 32);
-        out.fine = fine;
-        p.outputs.push_back(out);
-        p.routes.push_back(to_output(o / 4, o % 4, o, 1.0f));
-    }
-    return p;
-}
-
 // Sixteen sines with `count` routes spread over every tap and every target (source parameters
 // and outputs alike), small amounts so that nothing runs away.
 Patch routed(std::uint64_t count) {
-    Patch p = sixteen(Shape{Shape::Sine{}}, 3.0f, false);
+    Patch p = sixteen(R"({"kind":"sine"})", 3.0f, false);
     p.routes.clear();
     // Route k drives group k mod 208; over 13,312 routes each group gets each tap once.
     for (std::uint64_t k = 0; k < count; ++k) {
@@ -93,21 +67,22 @@ void BM_Tick(benchmark::State& bench, const Patch& patch) {
 
 BENCHMARK_CAPTURE(BM_Tick, default_patch, zentrel::default_patch());
 // 480 Hz moves every shape, the stepped and random ones included, on nearly every tick.
-BENCHMARK_CAPTURE(BM_Tick, sine, sixteen(Shape{Shape::Sine{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, triangle, sixteen(Shape{Shape::Triangle{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, saw, sixteen(Shape{Shape::Saw{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, square, sixteen(Shape{Shape::Square{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, sample_hold, sixteen(Shape{Shape::SampleHold{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, smooth_random, sixteen(Shape{Shape::SmoothRandom{}}, 480.0f, true));
-BENCHMARK_CAPTURE(BM_Tick, morph, sixteen(Shape{Shape::Morph{}}, 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, sine, sixteen(R"({"kind":"sine"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, triangle, sixteen(R"({"kind":"triangle"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, saw, sixteen(R"({"kind":"saw"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, square, sixteen(R"({"kind":"square"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, sample_hold, sixteen(R"({"kind":"sampleHold"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, smooth_random, sixteen(R"({"kind":"smoothRandom"})", 480.0f, true));
+BENCHMARK_CAPTURE(BM_Tick, morph, sixteen(R"({"kind":"morph"})", 480.0f, true));
 BENCHMARK_CAPTURE(BM_Tick, drawn,
-                  sixteen(Shape{Shape::Drawn{{0.1f, -0.8f, 0.6f, 1.0f, -0.3f, 0.0f}}}, 480.0f,
-                          true));
+                  sixteen(R"({"kind":"drawn","table":[0.1,-0.8,0.6,1,-0.3,0]})", 480.0f, true));
 // 200 Hz: six lattice steps per source every tick, the limit.
-BENCHMARK_CAPTURE(BM_Tick, rain_200hz, sixteen(Shape{Shape::Field{Motion::Rain}}, 200.0f, false));
-BENCHMARK_CAPTURE(BM_Tick, wave_200hz, sixteen(Shape{Shape::Field{Motion::Wave}}, 200.0f, false));
+BENCHMARK_CAPTURE(BM_Tick, rain_200hz,
+                  sixteen(R"({"kind":"field","motion":"rain"})", 200.0f, false));
+BENCHMARK_CAPTURE(BM_Tick, wave_200hz,
+                  sixteen(R"({"kind":"field","motion":"wave"})", 200.0f, false));
 // 20 Hz: 16 Runge-Kutta sub-steps per pendulum every tick, the limit.
-BENCHMARK_CAPTURE(BM_Tick, pendulum_20hz, sixteen(Shape{Shape::Pendulum{}}, 20.0f, false));
+BENCHMARK_CAPTURE(BM_Tick, pendulum_20hz, sixteen(R"({"kind":"pendulum"})", 20.0f, false));
 BENCHMARK_CAPTURE(BM_Tick, routes_200, routed(200));
 // Every tap into every source parameter and every output: 64 x (16 x 9 + 64).
 BENCHMARK_CAPTURE(BM_Tick, routes_13312, routed(13312));
