@@ -2,7 +2,6 @@
 #include "processor_test_support.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -10,7 +9,6 @@
 namespace zentrel::testing {
 namespace {
 
-using ::testing::Each;
 using ::testing::ElementsAreArray;
 using ::testing::SizeIs;
 
@@ -33,9 +31,8 @@ std::size_t frames_traced(ProcessorRun& run) {
 }
 
 TEST(ProcessorTicks, TheFractionOfATickIsCarriedIntoTheNextBlock) {
-    // 48 frames a tick and blocks of 512: the first block ends 16 frames before its 12th tick,
-    // which opens the second block; the tick after the second block's last falls 32 frames
-    // into the third.
+    // 48 frames a tick and blocks of 512: the 12th tick falls 16 frames into the second block,
+    // and the tick after the second block's last one 32 frames into the third.
     ProcessorRun run(48000, every_tick_patch);
     EXPECT_THAT(tick_frames(run, 512),
                 ElementsAreArray({0, 48, 96, 144, 192, 240, 288, 336, 384, 432, 480}));
@@ -93,9 +90,10 @@ TEST(ProcessorTicks, ABlockWithoutATickStillStoresTheLiveValues) {
     for (auto& cell : run.shared().live)
         cell.store(-7.0f);
     ASSERT_THAT(tick_frames(run, 16), SizeIs(0));
-    const LiveSnapshot snapshot = run.shared().live_snapshot();
-    EXPECT_NE(snapshot.current[0], -7.0f);
-    EXPECT_EQ(std::count(snapshot.current.begin(), snapshot.current.end(), -7.0f), 0);
+    // The values of the one tick run so far, written again.
+    EngineRun engine(patch_from(every_tick_patch));
+    engine.step(1, {}, 0, 48);
+    EXPECT_THAT(run.shared().live_snapshot().current, ElementsAreArray(engine.frame()));
 }
 
 // What a run of 256 ticks at 48 kHz sends, traces and leaves in the live cells.
