@@ -35,7 +35,7 @@ json::Value zoom(const json::Value& args, Outbox& outbox) {
     if (args.is(json::Value::Kind::Object)) {
         const auto scale = number(member_or_null(args.as_object(), "scale"));
         if (scale && *scale >= 0.5 && *scale <= 2.0) {
-            outbox.push_back({OutboxItem::Zoom{*scale}});
+            outbox.emplace_back().value = OutboxItem::Zoom{*scale};
         }
     }
     return json::Value();

@@ -18,7 +18,7 @@ struct OutboxItem {
         std::string json;
         bool operator==(const Script&) const = default;
     };
-    std::variant<Zoom, Script> value;
+    std::variant<Zoom, Script> value = Zoom{};
     bool operator==(const OutboxItem&) const = default;
 };
 
