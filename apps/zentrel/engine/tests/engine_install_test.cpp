@@ -145,6 +145,30 @@ TEST(SetPatch, ForgetsTheLastSentValueOnlyWhenTheMessageChanges) {
     EXPECT_EQ(run(*e, 2), (std::vector<EngineEvent>{{0, 0xB0, 0, 17, 127}}));
 }
 
+TEST(SetPatch, ANewChannelFineFormOrMessageSendsTheStandingValueAgain) {
+    // The 7-bit 64 sent for 0.5 is cached as 64 x 128 = 8192, the very value each new form
+    // would send: only forgetting the cache lets it go out again.
+    struct Case {
+        const char* what;
+        void (*change)(Output&);
+        std::vector<EngineEvent> expected;
+    };
+    const Case cases[] = {
+        {"channel", [](Output& o) { o.channel = 5; }, {{0, 0xB0, 5, 16, 64}}},
+        {"fine", [](Output& o) { o.fine = true; }, {{0, 0xB0, 0, 16, 64}, {0, 0xB0, 0, 48, 0}}},
+        {"pressure", [](Output& o) { o.message = Message::Pressure; }, {{0, 0xD0, 0, 64, 0}}},
+        {"bend", [](Output& o) { o.message = Message::Bend; }, {{0, 0xE0, 0, 0, 64}}},
+    };
+    for (const Case& c : cases) {
+        Patch p = patch({}, {}, {fixed(cc_output(16), 0.5f)});
+        const auto e = engine(p);
+        ASSERT_EQ(run(*e, 1), (std::vector<EngineEvent>{{0, 0xB0, 0, 16, 64}}));
+        c.change(p.outputs[0]);
+        e->set_patch(p);
+        EXPECT_EQ(run(*e, 2), c.expected) << c.what;
+    }
+}
+
 TEST(Reset, ReplaysChaosFromItsSeedAndTakesTheFirstValueUnsmoothed) {
     Patch p = patch({source(Shape{Shape::Lorenz{}}, hz(8.0f))});
     p.sources[0].smooth = 0.2f;

@@ -96,6 +96,27 @@ TEST(Spin, TapsFollowThePhaseAQuarterCycleApartAtSpreadOne) {
     EXPECT_EQ(together[0], together[3]);
 }
 
+TEST(Spin, AWidensTheCircleItsProbesTurnOn) {
+    // Seed 1: base point (2.0, 2.9). At rate 0 the time stays 0; the probes stand at angles
+    // (0.1 + k / 4) x 2 pi on a circle of radius (6a + 2) / 2 pi. Values from an independent
+    // single-precision run of the noise.
+    struct Case {
+        float a;
+        Taps expected;
+    };
+    const Case cases[] = {
+        {0.0f, {0.087718636f, -0.38428652f, -0.44368505f, -0.82712322f}},
+        {0.5f, {0.25657246f, -0.016254902f, 0.22191268f, -0.068994172f}},
+    };
+    for (const Case& c : cases) {
+        ChaosState spin(ChaosKind::Spin, 1);
+        Rng rng{1};
+        const Taps taps = spin.step(tick(0.0f, c.a, 0.5f, 1.0f, 0.1f), rng);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(taps[k], c.expected[k], 1e-5f) << "a " << c.a << " tap " << k;
+    }
+}
+
 TEST(Cells, ParticleCountFollowsA) {
     struct Case {
         float a;
@@ -150,6 +171,27 @@ TEST(Cells, ParticlesStayInsideTheDisc) {
     const auto& c = as<ChaosState::Cells>(cells);
     for (std::size_t i = 0; i < c.count; ++i)
         EXPECT_LE(c.x[i] * c.x[i] + c.y[i] * c.y[i], 17.639997f) << i;
+}
+
+TEST(Cells, AParticleLeavingTheDiscReentersOppositeAtRadiusFourPointOne) {
+    ChaosState cells(ChaosKind::Cells, 1);
+    Rng rng{1};
+    (void)cells.step(tick(0.0f, 0.0f, 0.5f), rng); // seeds 16 particles
+    auto& c = as<ChaosState::Cells>(cells);
+    // At rate 0 nothing moves by itself: only the disc's edge (radius 4.2) acts.
+    c.x[0] = 4.3f;
+    c.y[0] = 0.0f;
+    c.x[1] = 0.0f;
+    c.y[1] = -5.0f;
+    c.x[2] = -4.15f; // inside: stays
+    c.y[2] = 0.0f;
+    (void)cells.step(tick(0.0f, 0.0f, 0.5f), rng);
+    EXPECT_NEAR(c.x[0], -4.1f, 1e-6f);
+    EXPECT_NEAR(c.y[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(c.x[1], 0.0f, 1e-6f);
+    EXPECT_NEAR(c.y[1], 4.1f, 1e-6f);
+    EXPECT_EQ(c.x[2], -4.15f);
+    EXPECT_EQ(c.y[2], 0.0f);
 }
 
 TEST(Cells, TimeFarBeyondTheWrapIsReducedByTheRemainder) {

@@ -141,19 +141,32 @@ TEST(OutputTick, ResetSignalIsHighForExactlyTenTicks) {
 }
 
 TEST(OutputTick, HoldLatchesTheValueOncePerPeriodOfTheBeatGrid) {
-    // A 3 Hz saw routed to the output; 0.25 beat at 120 BPM is 125 ticks.
-    Output held = cc_output(1);
-    held.hold = 0.25f;
-    const auto e =
-        engine(patch({source(Shape{Shape::Saw{}}, hz(3.0f))}, {to_output(0, 0, 0, 1.0f)}, {held}));
-    std::vector<int> changes;
-    float last = -1.0f;
-    for (int t = 0; t < 300; ++t) {
-        run(*e, 1, playing(0.0 + t * 0.002));
-        if (e->output_values()[0] != last) changes.push_back(t);
-        last = e->output_values()[0];
+    // A 3 Hz saw routed to the output moves on every tick; a tick lasts 0.002 beat at 120 BPM.
+    struct Case {
+        const char* what;
+        float hold;
+        int ticks;
+        std::vector<int> changes;
+    };
+    const Case cases[] = {
+        {"0.25 beat is 125 ticks", 0.25f, 300, {0, 125, 250}},
+        // 1/64 beat is 7.8125 ticks: the period changes on the ticks where floor(t x 0.128) does.
+        {"0.001 beat holds for 1/64 beat", 0.001f, 50, {0, 8, 16, 24, 32, 40, 47}},
+    };
+    for (const Case& c : cases) {
+        Output held = cc_output(1);
+        held.hold = c.hold;
+        const auto e = engine(
+            patch({source(Shape{Shape::Saw{}}, hz(3.0f))}, {to_output(0, 0, 0, 1.0f)}, {held}));
+        std::vector<int> changes;
+        float last = -1.0f;
+        for (int t = 0; t < c.ticks; ++t) {
+            run(*e, 1, playing(0.0 + t * 0.002));
+            if (e->output_values()[0] != last) changes.push_back(t);
+            last = e->output_values()[0];
+        }
+        EXPECT_EQ(changes, c.changes) << c.what;
     }
-    EXPECT_EQ(changes, (std::vector<int>{0, 125, 250}));
 }
 
 TEST(OutputTick, HoldOfZeroOrBelowHoldsNothing) {

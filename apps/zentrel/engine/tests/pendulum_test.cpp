@@ -71,14 +71,57 @@ TEST(Pendulum, NonFiniteMotionRestartsWithSilentTaps) {
     EXPECT_EQ(p.energy, 1.0);
 }
 
-TEST(Pendulum, AHugeRateCostsSixteenStepsAndStaysBounded) {
-    ChaosState pendulum(ChaosKind::Pendulum, 1);
-    Rng rng{1};
+TEST(Pendulum, OneStepIsAtMostSixteenSubstepsAndItsSpeedChangeIsLimited) {
+    // The pendulum starts from its resting pose; some cases set its smoothed energy first. One
+    // step scales the speeds by at most g = 1.015^(6000 x 1 ms) = 1.0934 either way. Values from
+    // an independent double-precision run of the same integration.
+    struct Case {
+        const char* what;
+        float rate, a;
+        double energy;
+        double theta1, theta2, omega1, omega2, energy_after;
+    };
+    const Case cases[] = {
+        // h = 0.04: 10 substeps; (14 / 0.0023)^0.024 = 1.23 is cut to g.
+        {"low energy, aiming high: sped up by g", 10.0f, 1.0f, 0.0, 2.595282338324465,
+         2.7013403532914175, -0.25850206449425306, 0.07387157652272719, 0.0022783347392805447},
+        // (0.3 / 962)^0.024 = 0.82 is cut to 1 / g.
+        {"high energy, aiming low: slowed by 1 / g", 10.0f, 0.0f, 1000.0, 2.595282338324465,
+         2.7013403532914175, -0.21620787344223408, 0.06178525691487925, 962.3154201689525},
+        // h = 1: 250 substeps of 4 ms are wanted, 16 of 62.5 ms run.
+        {"250 Hz: sixteen coarse substeps", 250.0f, 1.0f, 1.0, 0.33916444659830447,
+         0.027511347261314878, 2.446139489051966, -13.464840934325686, 6.865705782576537},
+    };
+    for (const Case& c : cases) {
+        ChaosState pendulum(ChaosKind::Pendulum, 1);
+        Rng rng{1};
+        as<ChaosState::Pendulum>(pendulum).energy = c.energy;
+        (void)pendulum.step(tick(c.rate, c.a, 0.5f), rng);
+        const auto& p = as<ChaosState::Pendulum>(pendulum);
+        EXPECT_NEAR(p.theta1, c.theta1, 1e-9) << c.what;
+        EXPECT_NEAR(p.theta2, c.theta2, 1e-9) << c.what;
+        EXPECT_NEAR(p.omega1, c.omega1, 1e-9) << c.what;
+        EXPECT_NEAR(p.omega2, c.omega2, 1e-9) << c.what;
+        EXPECT_NEAR(p.energy, c.energy_after, 1e-9) << c.what;
+    }
+}
+
+TEST(Pendulum, ARateTooFastToIntegrateRestartsItOnEveryStep) {
+    // At 10 kHz a step is 40 s of pendulum time in sixteen substeps of 2.5 s, which overflow to
+    // values that are not finite (an infinite rate gives NaN at once): each step restarts the
+    // pendulum and reads 0. Without the bound on substeps the larger rates would never finish.
     for (const float rate : {1e4f, 1e30f, std::numeric_limits<float>::infinity()}) {
-        for (int i = 0; i < 100; ++i) {
-            const Taps taps = pendulum.step(tick(rate, 1.0f, 0.2f), rng);
-            for (const float v : taps)
-                ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << rate;
+        ChaosState pendulum(ChaosKind::Pendulum, 1);
+        Rng rng{1};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(pendulum.step(tick(rate, 1.0f, 0.2f), rng), (Taps{0.0f, 0.0f, 0.0f, 0.0f}))
+                << rate << " step " << i;
+            const auto& p = as<ChaosState::Pendulum>(pendulum);
+            ASSERT_EQ(p.theta1, 2.6) << rate;
+            ASSERT_EQ(p.theta2, 2.7) << rate;
+            ASSERT_EQ(p.omega1, 0.0) << rate;
+            ASSERT_EQ(p.omega2, 0.0) << rate;
+            ASSERT_EQ(p.energy, 1.0) << rate;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "engine_test_support.hpp"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -42,6 +43,15 @@ TEST(SourceTick, TempoIsLimitedTo20And999) {
     }
 }
 
+TEST(SourceTick, BeatsBelowOneSixtyFourthCountAsOneSixtyFourth) {
+    // Locked to the host at beat 2 + 1/256: 128.25 cycles of 1/64 beat, so the cycle is 0.25.
+    for (const float length : {1.0f / 64.0f, 0.001f, 0.0f, -1.0f}) {
+        const auto e = engine(patch({synced_saw(length)}));
+        run(*e, 1, playing(2.0 + 1.0 / 256.0));
+        EXPECT_EQ(tap(*e, 0), -0.5f) << length;
+    }
+}
+
 TEST(SourceTick, StoppedHostKeepsTheFreeBeatGoingFromItsLastPosition) {
     const auto e = engine(patch({synced_saw(1.0f)}));
     run(*e, 1, playing(4.0));
@@ -76,6 +86,52 @@ TEST(SourceTick, RoughFreesASyncedCycleToo) {
     run(*e, 1, playing(2.25));
     EXPECT_NE(tap(*e, 0), -0.5f); // counted on from 0 instead
     EXPECT_LT(tap(*e, 0), -0.99f);
+}
+
+TEST(SourceTick, ARateRouteMovesTheSpeedByOctavesOfFourTimesItsSum) {
+    // A saw routed to its rate from a tap at 1 runs 2^(4 x amount) times as fast: after 100 ticks
+    // its cycle is 0.1 s x its speed, and tap 0 reads 2 x cycle - 1. A routed synced rate runs
+    // free at its synced speed, here one beat at 120 BPM: 2 Hz.
+    struct Case {
+        const char* what;
+        Rate rate;
+        float amount, cycle;
+    };
+    const Case cases[] = {
+        {"0.25 doubles 1 Hz", hz(1.0f), 0.25f, 0.2f},
+        {"-0.25 halves it", hz(1.0f), -0.25f, 0.05f},
+        {"0.5 makes it four times as fast", hz(1.0f), 0.5f, 0.4f},
+        {"-0.25 halves a synced speed", beats(1.0f), -0.25f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        Source saw = source(Shape{Shape::Saw{}}, c.rate);
+        saw.spread = 0.0f;
+        const auto e =
+            engine(patch({constant(1.0f), saw}, {to_param(0, 0, 1, Param::Rate, c.amount)}));
+        run(*e, 100);
+        EXPECT_NEAR(tap(*e, 1), 2.0f * c.cycle - 1.0f, 1e-5f) << c.what;
+    }
+}
+
+TEST(SourceTick, TapJReadsThePhaseJQuarterSpreadsOnFromTapZero) {
+    // A still saw reads 2p - 1 at each tap's phase frac(j x spread x 0.25 + phase).
+    struct Case {
+        float phase, spread;
+        std::array<float, 4> expected;
+    };
+    const Case cases[] = {
+        {0.1f, 0.6f, {-0.8f, -0.5f, -0.2f, 0.1f}}, // phases 0.1, 0.25, 0.4, 0.55
+        {0.6f, 1.0f, {0.2f, 0.7f, -0.8f, -0.3f}},  // phases 0.6, 0.85, 0.1, 0.35
+    };
+    for (const Case& c : cases) {
+        Source s = still(Shape{Shape::Saw{}}, c.phase, 0.5f, 0.0f);
+        s.spread = c.spread;
+        const auto e = engine(patch({s}));
+        run(*e, 1);
+        for (std::size_t j = 0; j < 4; ++j)
+            EXPECT_NEAR(tap(*e, 0, j), c.expected[j], 1e-6f)
+                << "spread " << c.spread << " tap " << j;
+    }
 }
 
 TEST(SourceTick, LowerSourcesAreReadOnTheSameTickOthersOneTickLate) {
@@ -204,6 +260,37 @@ TEST(SourceTick, RoughAddsTheSlowRandomDrift) {
     EXPECT_NEAR(tap(*e, 15), 0.0173723884f, 1e-5f);
     run(*e, 300);
     EXPECT_NEAR(tap(*e, 15), 0.152561113f, 1e-5f);
+}
+
+TEST(SourceTick, RoutedDepthAndRoughStayWithinTheirLimits) {
+    // A still saw at 0.5 in slot 15, routed from a tap at 1. After 300 ticks the slot's drift
+    // stands at its seeded target 0.0643533 x (0.5 - 0.5 cos(pi x 300 x 0.00265)) = 0.0579080,
+    // and rough adds rough x 0.3 x that to the raw value.
+    struct Case {
+        const char* what;
+        Param param;
+        float base, amount, expected;
+    };
+    const Case cases[] = {
+        {"depth 1 + 1 stays 1", Param::Depth, 1.0f, 1.0f, 0.5f},
+        {"depth -1 - 1 stays -1", Param::Depth, -1.0f, -1.0f, -0.5f},
+        {"depth 0.5 + 0.25", Param::Depth, 0.5f, 0.25f, 0.375f},
+        {"rough 1 + 1 stays 1", Param::Rough, 1.0f, 1.0f, 0.5f + 0.0173723884f},
+        {"rough 0.5 + 0.25", Param::Rough, 0.5f, 0.25f, 0.5f + 0.0130292904f},
+        {"rough 0.5 - 1 stays 0", Param::Rough, 0.5f, -1.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        std::vector<Source> sources(16, Source::filler());
+        sources[0] = constant(1.0f);
+        sources[15] = still(Shape{Shape::Saw{}}, 0.75f, 0.5f, 0.0f);
+        if (c.param == Param::Depth)
+            sources[15].depth = c.base;
+        else
+            sources[15].rough = c.base;
+        const auto e = engine(patch(sources, {to_param(0, 0, 15, c.param, c.amount)}));
+        run(*e, 300);
+        EXPECT_NEAR(tap(*e, 15), c.expected, 1e-6f) << c.what;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine_test_support.hpp"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace zentrel {
@@ -38,9 +39,17 @@ TEST(WaveShapes, ValuesAtGivenPhases) {
         {"triangle at 0.25", triangle, 0.25f, 0.5f, 0.5f, 1.0f},
         {"triangle at 0.5", triangle, 0.5f, 0.5f, 0.5f, 0.0f},
         {"triangle at 0.75", triangle, 0.75f, 0.5f, 0.5f, -1.0f},
+        // Curves raise the wave, mapped onto [0, 1], to 2^((b - 0.5) x 4) for the triangle and
+        // 2^((a - 0.5) x 4) for the saw; both stand at the middle, 0.5, here.
+        {"triangle curved by b = 1: 0.5^4", triangle, 0.0f, 0.5f, 1.0f, -0.875f},
+        {"triangle curved by b = 0.25: 0.5^0.5", triangle, 0.0f, 0.5f, 0.25f, 0.41421356f},
+        {"saw curved by a = 0.75: 0.5^2", saw, 0.5f, 0.75f, 0.0f, -0.5f},
+        {"saw curved by a = 0: 0.5^0.25", saw, 0.5f, 0.0f, 0.0f, 0.68179283f},
         {"saw", saw, 0.25f, 0.5f, 0.0f, -0.5f},
         {"two-step saw, first half", saw, 0.2f, 0.5f, 1.0f, -1.0f},
         {"two-step saw, second half", saw, 0.7f, 0.5f, 1.0f, 1.0f},
+        // b = 0.25: round(16 - 3.5) = 13 levels; 0.8 x 13 = 10.4 falls on level 10 of 0 .. 12.
+        {"saw snapped to 13 levels", saw, 0.8f, 0.5f, 0.25f, 10.0f / 12.0f * 2.0f - 1.0f},
         {"hard square, first half", square, 0.2f, 0.5f, 0.0f, 1.0f},
         {"hard square, second half", square, 0.7f, 0.5f, 0.0f, -1.0f},
         {"soft square at 0", square, 0.0f, 0.5f, 1.0f, 0.0f},
@@ -53,9 +62,18 @@ TEST(WaveShapes, ValuesAtGivenPhases) {
         // Halfway between the 9-step staircase (-1 at p = 0.1) and the random steps, whose
         // first step is slot 0's first pool value.
         {"morph at a = 0.75", morph, 0.1f, 0.75f, 0.5f, (-1.0f + -0.21711123f) * 0.5f},
+        // 6 x a is exactly 4 in single precision: the staircase alone. b = 0.75 gives
+        // round(12.5) = 13 steps; p = 0.8 stands on step 10 of 0 .. 12.
+        {"morph staircase of 13 steps", morph, 0.8f, 2.0f / 3.0f, 0.75f,
+         10.0f / 12.0f * 2.0f - 1.0f},
         {"drawn ramp, straight glide", ramp, 0.25f, 0.5f, 0.0f, 0.5f},
         {"drawn ramp, held points", ramp, 0.25f, 0.0f, 0.0f, 0.0f},
         {"drawn ramp loops back to its start", ramp, 0.75f, 0.5f, 0.0f, 0.5f},
+        // a = 0.25: the glide fills the last half of a segment, (0.8 - 0.5) / 0.5 = 0.6 here.
+        {"drawn ramp gliding late", ramp, 0.4f, 0.25f, 0.0f, 0.6f},
+        {"drawn ramp holding before its glide", ramp, 0.2f, 0.25f, 0.0f, 0.0f},
+        // a = 0.75: halfway from the straight 0.25 to the cosine 0.5 - 0.5 cos(pi / 4).
+        {"drawn ramp between line and cosine", ramp, 0.125f, 0.75f, 0.0f, 0.19822330f},
         {"empty table without snapping", empty, 0.3f, 0.5f, 0.0f, 0.0f},
         {"empty table snapped to two levels", empty, 0.3f, 0.5f, 1.0f, 1.0f},
     };
@@ -108,14 +126,28 @@ TEST(WaveShapes, SmoothRandomWithNoJumpMovesTwoPercentTowardsTheDraw) {
     EXPECT_FLOAT_EQ(tap(*e, 0), (0.2420578f + 0.239029661f) * 0.5f);
 }
 
-TEST(WaveShapes, MorphDrawsANewStepPoolWhenTapZeroWraps) {
+TEST(WaveShapes, MorphDrawsANewStepPoolOnlyWhenTapZeroWraps) {
+    // Halfway between the 9-step staircase and the random steps; the taps a quarter cycle apart,
+    // so taps 2 and 1 wrap on the second and third ticks and tap 0 only on the fourth.
     Source s = source(Shape{Shape::Morph{}}, hz(250.0f));
     s.a = 0.75f;
     s.b = 0.5f;
+    s.spread = 1.0f;
     const auto e = engine(patch({s}));
-    run(*e, 4);
-    // Staircase -1 at phase 0 and the first of 16 new draws, 0.758932829, half each.
-    EXPECT_FLOAT_EQ(tap(*e, 0), (-1.0f + 0.758932829f) * 0.5f);
+    const auto expect_taps = [&](const std::array<float, 4>& staircase,
+                                 const std::array<float, 4>& random_steps, const char* what) {
+        for (std::size_t j = 0; j < 4; ++j)
+            EXPECT_FLOAT_EQ(tap(*e, 0, j), (staircase[j] + random_steps[j]) * 0.5f)
+                << what << " tap " << j;
+    };
+    // Phases 0.75, 0, 0.25, 0.5 read steps 6, 0, 2 and 4 of slot 0's seeded pool.
+    run(*e, 3);
+    expect_taps({0.5f, -1.0f, -0.5f, 0.0f},
+                {0.0711159706f, -0.21711123f, 0.222342014f, -0.696408987f}, "before tap 0 wraps");
+    // Phases 0, 0.25, 0.5, 0.75 read steps 0, 2, 4 and 6 of the engine's first 16 draws.
+    run(*e, 1);
+    expect_taps({-1.0f, -0.5f, 0.0f, 0.5f},
+                {0.758932829f, -0.211862206f, 0.895926833f, 0.0826511383f}, "after tap 0 wrapped");
 }
 
 } // namespace
