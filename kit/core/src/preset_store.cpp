@@ -1,6 +1,5 @@
 #include "platform/files.hpp"
 #include "unicode/lower_case.hpp"
-#include <text/utf8.hpp>
 #include "unicode/white_space.hpp"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <core/platform/os_error.hpp>
 #include <core/preset_store.hpp>
 #include <cstdint>
+#include <text/utf8.hpp>
 
 namespace core {
 namespace {
