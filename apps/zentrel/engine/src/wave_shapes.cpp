@@ -2,7 +2,7 @@
 // what they do per shape (lean, fold, curve, width, chance, steps, ...).
 #include "wave_shapes.hpp"
 
-#include "chaos_common.hpp"
+#include "chaos/chaos_common.hpp"
 
 #include <cstddef>
 #include <numbers>

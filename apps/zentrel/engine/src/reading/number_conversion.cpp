@@ -1,4 +1,4 @@
-#include "field_convert.hpp"
+#include "number_conversion.hpp"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "buffered_value.hpp"
 #include "enum_reading.hpp"
-#include "field_convert.hpp"
+#include "number_conversion.hpp"
 #include "layout_keys.hpp"
 
 #include <json/value.hpp>
