@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace editor {
+
+// A rectangle in physical pixels, relative to the parent window.
+struct Bounds {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// One request the web view makes to the custom protocol's origin.
+struct AssetRequest {
+    std::string method;
+    std::string uri; // the whole URI, e.g. "http://zentrel.localhost/index.html?x=1"
+    Headers headers;
+    std::string body;
+};
+
+// The answer to an AssetRequest. The body refers to constant data that outlives the web view
+// (the embedded page), so it is handed on without copying.
+struct AssetResponse {
+    std::uint16_t status = 200;
+    Headers headers;
+    std::span<const std::byte> body;
+};
+
+// Where the web view keeps its data, and the custom protocols registered in it.
+struct WebViewContext {
+    std::optional<std::filesystem::path> data_folder; // none: the web view's own default place
+    std::vector<std::string> protocols;
+};
+
+// Everything a web view is created with. The web view owns both handlers for as long as it
+// lives; both are called on the thread that created it.
+struct WebViewSetup {
+    void* parent = nullptr; // the host's native window handle
+    WebViewContext context;
+    std::string url;
+    Bounds bounds;
+    std::vector<std::string> document_scripts; // run in the main frame before any page script
+    std::string protocol;                      // requests under http://(protocol).localhost/
+    std::function<AssetResponse(const AssetRequest&)> on_request;
+    std::function<void(std::string_view message)> on_message; // what window.ipc.postMessage sent
+};
+
+// A web view shown as a child of the host's window. Destroying it releases it: the page is
+// closed and its window goes away.
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    // Runs a script in the main frame without waiting for or reading a result.
+    virtual bool evaluate_script(std::string_view script) = 0;
+    virtual bool set_bounds(const Bounds& bounds) = 0;
+    virtual bool set_zoom(double factor) = 0;
+    virtual bool set_visible(bool visible) = 0;
+
+    // Where there is no platform message loop that delivers the web view's events (Linux), the
+    // host is asked to watch this descriptor on its main thread, and dispatch_events is called
+    // when it is readable. None where events arrive through the thread's own message loop.
+    virtual std::optional<int> event_descriptor() const { return std::nullopt; }
+    virtual void dispatch_events() {}
+};
+
+// Makes web views: one back end per platform, and a recording fake for tests.
+class WebViewBackend {
+public:
+    virtual ~WebViewBackend() = default;
+    // Completes before returning (with a time limit); nullptr when the web view can't be made.
+    virtual std::unique_ptr<WebView> create(WebViewSetup setup) = 0;
+};
+
+} // namespace editor
