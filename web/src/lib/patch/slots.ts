@@ -2,7 +2,7 @@ import type { MotionId, ShapeKind } from '../catalogue/tables';
 import { motionOf, shapeEntry, shapeInfoOf } from '../catalogue/shapeInfo';
 import { defaultOutput, fillerSource, sineTable, startSettings } from './records';
 import type { Patch, Route, Shape } from './types';
-import { OUTPUT_SLOTS, SOURCE_SLOTS } from './types';
+import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
 const goesToSource = (route: Route, j: number) => route.to === 'source' && route.index === j;
 const goesToOutput = (route: Route, i: number) => route.to === 'output' && route.index === i;

@@ -60,7 +60,9 @@ describe('Settings', () => {
 
   test('choosing a size applies it once, stores it and checks it', async () => {
     const applied: number[] = [];
-    interfaceScale.setApplier((factor) => applied.push(factor));
+    interfaceScale.setApplier((factor) => {
+      applied.push(factor);
+    });
     interfaceScale.value = 1;
     const { sizes } = openSettings();
     expect(within(sizes).getAllByRole('radio').map((radio) => radio.textContent?.trim())).toEqual([

@@ -1,3 +1,4 @@
+import { logFailure } from '../failures';
 import { pageStorage, type KeyStore } from '../storage';
 
 export const SCALE_KEY = 'korvane.uiScale';
@@ -5,8 +6,8 @@ export const SCALE_KEY = 'korvane.uiScale';
 /** The interface sizes offered, in the order of the Settings dialog. */
 export const interfaceSizes = [0.75, 0.85, 1, 1.15, 1.3, 1.5] as const;
 
-/** Shows the page at a size factor; may throw. */
-export type ScaleApplier = (factor: number) => void;
+/** Shows the page at a size factor; may throw, or give a promise that rejects. */
+export type ScaleApplier = (factor: number) => void | Promise<unknown>;
 
 /** Outside the plug-in the page scales itself with CSS zoom. */
 const cssZoom: ScaleApplier = (factor) =>
@@ -45,10 +46,11 @@ export class InterfaceScale {
   }
 
   #applyLogged(factor: number): void {
+    const log = logFailure('Couldn’t scale the interface');
     try {
-      this.#apply(factor);
+      Promise.resolve(this.#apply(factor)).catch(log);
     } catch (error) {
-      console.error('Couldn’t scale the interface', error);
+      log(error);
     }
   }
 }
