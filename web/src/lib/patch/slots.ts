@@ -10,7 +10,7 @@ const slots = (count: number, listed: (slot: number) => boolean) =>
   Array.from({ length: count }, (_, slot) => slot).filter(listed);
 
 /** The edits of source and output slots that several panels share; each one commits. */
-export function slotEdits(patch: Patch, commit: () => void) {
+export function slotEdits({ patch, commitPatch: commit }: { patch: Patch; commitPatch(): void }) {
   const shownSources = () =>
     slots(
       SOURCE_SLOTS,

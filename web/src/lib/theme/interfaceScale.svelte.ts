@@ -20,13 +20,18 @@ function storedScale(storage: KeyStore): number {
 }
 
 export class InterfaceScale {
-  value = $state(1);
+  #value = $state(1);
   #apply: ScaleApplier = cssZoom;
   readonly #storage: KeyStore;
 
   constructor(storage: KeyStore) {
     this.#storage = storage;
-    this.value = storedScale(storage);
+    this.#value = storedScale(storage);
+  }
+
+  /** The size factor in force. */
+  get value(): number {
+    return this.#value;
   }
 
   /** How a size is applied: inside the plug-in, by asking it to zoom the web view. */
@@ -35,14 +40,14 @@ export class InterfaceScale {
   }
 
   set(factor: number): void {
-    this.value = factor;
+    this.#value = factor;
     this.#storage.setItem(SCALE_KEY, String(factor));
     this.#applyLogged(factor);
   }
 
   /** At page start only a stored size other than 1 is applied. */
   applyStored(): void {
-    if (this.value !== 1) this.#applyLogged(this.value);
+    if (this.#value !== 1) this.#applyLogged(this.#value);
   }
 
   #applyLogged(factor: number): void {
