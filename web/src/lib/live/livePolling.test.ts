@@ -1,28 +1,16 @@
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
+import { manualAnimationFrames } from '../../test/animationFrames';
 import { startLivePolling } from './livePolling';
 import { LiveValues, type LiveReply } from './liveValues.svelte';
 
-/** Animation frames run by hand: `frames` holds the callbacks asked for and not yet run or cancelled. */
-let frames: Map<number, FrameRequestCallback>;
+let frames: ReturnType<typeof manualAnimationFrames>;
 beforeEach(() => {
-  frames = new Map();
-  let nextId = 1;
-  vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
-    frames.set(nextId, callback);
-    return nextId++;
-  });
-  vi.stubGlobal('cancelAnimationFrame', (id: number) => frames.delete(id));
+  frames = manualAnimationFrames();
 });
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
-
-function runFrame() {
-  const [[id, callback]] = frames;
-  frames.delete(id);
-  callback(0);
-}
 
 /** A poll whose replies the test hands out one by one. */
 function pendingPolls() {
@@ -42,13 +30,13 @@ test('polls once per frame and asks for the next frame only after the reply is a
   const values = new LiveValues();
   const { poll, answer } = pendingPolls();
   startLivePolling(poll, values);
-  expect([poll.mock.calls.length, frames.size]).toEqual([0, 1]);
-  runFrame();
-  expect([poll.mock.calls.length, frames.size]).toEqual([1, 0]);
+  expect([poll.mock.calls.length, frames.pending]).toEqual([0, 1]);
+  frames.run();
+  expect([poll.mock.calls.length, frames.pending]).toEqual([1, 0]);
   answer({ sources: [0.5] });
-  await vi.waitFor(() => expect(frames.size).toBe(1));
+  await vi.waitFor(() => expect(frames.pending).toBe(1));
   expect([values.frame, values.taps[0][0]]).toEqual([1, 0.5]);
-  runFrame();
+  frames.run();
   expect(poll).toHaveBeenCalledTimes(2);
 });
 
@@ -59,20 +47,20 @@ test.each([
   const values = new LiveValues();
   const { poll, answer } = pendingPolls();
   const stop = startLivePolling(poll, values);
-  if (polling) runFrame();
+  if (polling) frames.run();
   stop();
-  expect(frames.size).toBe(0);
+  expect(frames.pending).toBe(0);
   if (polling) answer({ sources: [0.5] });
   await Promise.resolve();
-  expect([values.frame, frames.size, poll.mock.calls.length]).toEqual([0, 0, polling ? 1 : 0]);
+  expect([values.frame, frames.pending, poll.mock.calls.length]).toEqual([0, 0, polling ? 1 : 0]);
 });
 
 test('a poll that fails ends the loop and reaches the console', async () => {
   const log = vi.spyOn(console, 'error').mockImplementation(() => {});
   const { poll, fail } = pendingPolls();
   startLivePolling(poll, new LiveValues());
-  runFrame();
+  frames.run();
   fail(new Error('gone'));
   await vi.waitFor(() => expect(log).toHaveBeenCalledWith('Live values stopped', new Error('gone')));
-  expect(frames.size).toBe(0);
+  expect(frames.pending).toBe(0);
 });

@@ -1,0 +1,29 @@
+import { render } from '@testing-library/svelte';
+import { afterEach, expect, test, vi } from 'vitest';
+import App from './App.svelte';
+import { installPluginBridge } from './lib/bridge/pluginBridge';
+import { liveValues } from './lib/live/liveValues.svelte';
+import { manualAnimationFrames } from './test/animationFrames';
+
+vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  delete window.ipc;
+  delete window.__kvPlugin;
+});
+
+test('inside the plug-in the page polls for live values while it is shown, and stops when it goes', async () => {
+  const posted: { id: number; cmd: string }[] = [];
+  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
+  installPluginBridge();
+  const frames = manualAnimationFrames();
+  const { unmount } = render(App);
+  frames.run();
+  expect(posted).toMatchObject([{ id: 1, cmd: 'live_values' }]);
+  window.__kvPlugin!.receive({ type: 'reply', id: 1, ok: true, value: { sources: [0.5] } });
+  await vi.waitFor(() => expect(frames.pending).toBe(1));
+  expect(liveValues.taps[0][0]).toBe(0.5);
+  unmount();
+  expect(frames.pending).toBe(0);
+});
