@@ -1,4 +1,4 @@
-import { render } from '@testing-library/svelte';
+import { fireEvent, render, screen } from '@testing-library/svelte';
 import { afterEach, expect, test, vi } from 'vitest';
 import App from './App.svelte';
 import { installPluginBridge } from './lib/bridge/pluginBridge';
@@ -9,6 +9,7 @@ vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
 
 afterEach(() => {
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
   delete window.ipc;
   delete window.__kvPlugin;
 });
@@ -26,4 +27,19 @@ test('inside the plug-in the page polls for live values while it is shown, and s
   expect(liveValues.taps[0][0]).toBe(0.5);
   unmount();
   expect(frames.pending).toBe(0);
+});
+
+test('Restart asks the plug-in to restart, and a refusal reaches the console', async () => {
+  const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  const posted: { id: number; cmd: string }[] = [];
+  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
+  installPluginBridge();
+  manualAnimationFrames();
+  render(App);
+  await fireEvent.click(screen.getByRole('button', { name: 'Restart' }));
+  const restart = posted.find((call) => call.cmd === 'restart')!;
+  window.__kvPlugin!.receive({ type: 'reply', id: restart.id, ok: false, error: 'No engine' });
+  await vi.waitFor(() =>
+    expect(log).toHaveBeenCalledWith('Couldn’t restart the engine', new Error('No engine')),
+  );
 });
