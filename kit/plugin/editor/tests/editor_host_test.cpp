@@ -7,6 +7,7 @@
 #include <string>
 #include <temporary_home.hpp>
 #include <test_environment.hpp>
+#include <unavailable_backend.hpp>
 
 namespace editor_tests {
 namespace {
@@ -238,6 +239,17 @@ TEST_F(EditorHostTest, WithoutLocalAppDataTheWebViewUsesItsOwnPlace) {
     host.create();
     open();
     EXPECT_EQ(journal->creations.at(0).context.data_folder, std::nullopt);
+}
+
+TEST(UnavailableWebViews, LeaveTheEditorWithoutAWebView) {
+    editor::EditorHost host(page, "zentrel", "Korvane Zentrel", {1180, 760}, {900, 560},
+                            std::make_unique<editor::UnavailableBackend>());
+    host.create();
+    int parent = 0;
+    EXPECT_EQ(host.open({"win32", &parent}, {{}, [] { return std::uint32_t{0}; }}),
+              editor::web_view_error);
+    EXPECT_EQ(host.event_descriptor(), std::nullopt);
+    EXPECT_EQ(host.size(), (Size{1180, 760}));
 }
 
 } // namespace

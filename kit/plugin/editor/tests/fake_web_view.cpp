@@ -16,8 +16,7 @@ FakeWebView& FakeWebViewJournal::latest() {
 
 FakeWebView::FakeWebView(std::shared_ptr<FakeWebViewJournal> journal, int number,
                          editor::WebViewSetup setup)
-    : journal_(std::move(journal)), number_(number), setup_(std::move(setup)),
-      descriptor_(journal_->event_descriptor) {
+    : journal_(std::move(journal)), number_(number), setup_(std::move(setup)) {
     journal_->alive[number_] = this;
 }
 

@@ -25,7 +25,8 @@ struct FakeWebViewJournal {
         std::string protocol;
     };
 
-    // Settings for the web views made from now on.
+    // How the web views behave: whether they can be made, whether they take new bounds, and the
+    // descriptor they give for their events.
     bool refuse_creation = false;
     bool refuse_bounds = false;
     std::optional<int> event_descriptor;
@@ -52,7 +53,7 @@ public:
     bool set_bounds(const editor::Bounds& bounds) override;
     bool set_zoom(double factor) override;
     bool set_visible(bool visible) override;
-    std::optional<int> event_descriptor() const override { return descriptor_; }
+    std::optional<int> event_descriptor() const override { return journal_->event_descriptor; }
     void dispatch_events() override;
 
     void post(std::string_view message) { setup_.on_message(message); }
@@ -64,7 +65,6 @@ private:
     std::shared_ptr<FakeWebViewJournal> journal_;
     int number_;
     editor::WebViewSetup setup_;
-    std::optional<int> descriptor_;
 };
 
 class FakeWebViewBackend final : public editor::WebViewBackend {
