@@ -26,7 +26,7 @@ void BM_ProcessBlock(benchmark::State& bench, const std::optional<std::string>& 
     zentrel::MidiOut midi_out(8192);
     for (auto _ : bench) {
         midi_out.clear();
-        processor->process_block(frames, std::nullopt, std::nullopt, midi_out);
+        processor->process_block(frames, {}, midi_out);
         benchmark::DoNotOptimize(midi_out.words().data());
     }
     const double audio_seconds =
