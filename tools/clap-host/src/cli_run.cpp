@@ -18,6 +18,7 @@ namespace host_tool {
 
 namespace {
 
+static_assert(PlaySettings::max_block_size == 65536, "the usage text states the largest block");
 constexpr const char* usage = R"(Usage: clap-host PLUGIN.clap [options]
 
 Loads a CLAP plug-in file, runs its whole lifecycle (entry, factory, init, activate,

@@ -15,7 +15,8 @@ enum class Stage : std::uint8_t { created, initialising, ready, init_failed };
 // What every bound plug-in instance shares whatever its type: the clap_plugin record handed to
 // the host, the lifecycle checks and the reports of refused calls. Calls out of order or with
 // null pointers are reported as host misbehaviour; the instance's own failures as errors.
-// The checks and reports allocate nothing: a refused process call reports from the audio thread.
+// The lifecycle checks and their reports allocate nothing: a refused process call reports from
+// the audio thread.
 class BindingCore {
 public:
     BindingCore(const BindingCore&) = delete;
