@@ -22,7 +22,7 @@ export class EngineConnection {
   /**
    * Takes the plug-in's patch into the store, sends it back once as the patch the page plays,
    * then polls the live values about once per display frame, one poll at a time. Returns the
-   * function that stops the polling when the page goes.
+   * function to call when the page goes: it stops the polling and sends nothing more.
    */
   start = (): (() => void) => {
     const { store, live } = this.#deps;
@@ -37,6 +37,7 @@ export class EngineConnection {
     return () => {
       stopped = true;
       stopPolling?.();
+      this.#link = null;
     };
   };
 

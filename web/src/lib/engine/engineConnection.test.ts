@@ -106,12 +106,17 @@ test('never has two polls out: the next frame is asked for only after the reply'
   expect(bridge.commands().filter((cmd) => cmd === 'live_values')).toHaveLength(2);
 });
 
-test('stopping before the plug-in answered leaves the link unstarted: no patch is sent, nothing polls', async () => {
+test.each([
+  ['before the plug-in answered', false, ['plugin_init']],
+  ['once started', true, ['plugin_init', 'set_patch']],
+])('stopping %s: no patch is sent after it, nothing polls', async (_, started, sent) => {
   const { plugin, engine } = connect(presetPlugin().answer);
-  engine.start()();
+  const stop = engine.start();
+  if (started) await vi.waitFor(() => expect(frames.pending).toBe(1));
+  stop();
   await new Promise((resolve) => setTimeout(resolve, 10));
   engine.setPatch(starterPatch());
-  expect([plugin.commands(), frames.pending]).toEqual([['plugin_init'], 0]);
+  expect([plugin.commands(), frames.pending]).toEqual([sent, 0]);
 });
 
 test('sends patches once started; a refused patch is left to the next change, and nothing is logged', async () => {

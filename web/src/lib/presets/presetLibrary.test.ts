@@ -1,14 +1,14 @@
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import { manualAnimationFrames } from '../../test/animationFrames';
 import { memoryStorage } from '../../test/memoryStorage';
+import { pageLibrary } from '../../test/pageLibrary';
 import { presetPlugin, standInBridge } from '../../test/pluginStandIn';
 import { LiveValues } from '../live/liveValues.svelte';
-import { migratePatch, unreadablePatch } from '../patch/migrate';
+import { unreadablePatch } from '../patch/migrate';
 import { starterPatch } from '../patch/records';
 import { PatchStore } from '../patch/store.svelte';
 import type { KeyStore } from '../storage';
 import { EngineConnection } from '../engine/engineConnection.svelte';
-import { PresetLibrary } from './presetLibrary.svelte';
 
 beforeEach(() => {
   manualAnimationFrames();
@@ -27,17 +27,7 @@ const withTempo = (tempo: number) => JSON.stringify({ ...starterPatch(), tempo }
 async function openPage(plugin: ReturnType<typeof presetPlugin>, storage: KeyStore) {
   const bridge = standInBridge(plugin.answer);
   const store = new PatchStore({ storage, now: () => 0 });
-  const library = new PresetLibrary({
-    storageKey: 'korvane.zentrel',
-    snapshot: () => JSON.stringify(store.patch),
-    apply: (patch) => {
-      store.replace(patch as Record<string, unknown>);
-      store.commitPatch();
-    },
-    migrate: migratePatch,
-    storage,
-    call: bridge.call,
-  });
+  const library = pageLibrary(bridge.call, storage, store);
   new EngineConnection({ ...bridge, store, live: new LiveValues() }).start();
   await library.refreshPresets();
   await vi.waitFor(() => expect(bridge.commands()).toContain('set_patch'));
