@@ -12,12 +12,12 @@ export function runningPlugin(
   framesPerPoll = 8,
   presets: Record<string, string> = {},
   patch: unknown = null,
-): StandIn & { plugin: ReturnType<typeof presetPlugin> } {
+): StandIn {
   const plugin = presetPlugin(presets, patch);
   let frame = 0;
   const value = (f: number, column: number) =>
     column < 4 ? Math.sin(2 * Math.PI * (f / 250 - column / 4)) : 0;
-  const answer: StandIn = (cmd, args) => {
+  return (cmd, args) => {
     switch (cmd) {
       case 'live_values': {
         const trace: number[] = [];
@@ -35,5 +35,4 @@ export function runningPlugin(
       }
     }
   };
-  return Object.assign(answer, { plugin });
 }
