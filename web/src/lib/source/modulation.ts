@@ -1,6 +1,6 @@
 import type { ParamId } from '../catalogue/tables';
 import type { Patch, Route } from '../patch/types';
-import { SOURCE_SLOTS } from '../patch/types';
+import { SOURCE_SLOTS } from '../counts';
 
 export type SourceRoute = Extract<Route, { to: 'source' }>;
 
