@@ -18,7 +18,7 @@ function editor(slot: number, shape?: Shape, onremoved = vi.fn()) {
 
 const slider = (name: string) => screen.getByRole('slider', { name }) as HTMLInputElement;
 const valueBeside = (name: string) =>
-  slider(name).closest('.row')?.querySelector('.value')?.textContent;
+  slider(name).closest('.field')?.querySelector('.value')?.textContent;
 
 /** Moves a range slider to a position, firing input events, then its change. */
 async function drag(name: string, ...positions: number[]) {
@@ -149,7 +149,7 @@ describe('controls', () => {
 
   test('Spread shows for a shape with a spread text and takes its tip', async () => {
     editor(0);
-    const row = slider('Spread').closest('.row') as HTMLElement;
+    const row = slider('Spread').closest('.field') as HTMLElement;
     await fireEvent.click(within(row).getByRole('button', { name: 'What this does' }));
     expect(screen.getByRole('tooltip').textContent?.trim()).toBe(
       'How far apart the four taps are: at 100%, a quarter cycle each (0°, 90°, 180°, 270°); at 0%, all together.',
