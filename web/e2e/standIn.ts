@@ -22,6 +22,7 @@ export function runningPlugin(framesPerPoll = 8): StandIn {
       }
       case 'zoom':
       case 'restart':
+      case 'set_patch':
         return { value: null };
       default:
         return { error: `Unknown command ${cmd}` };
