@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from '@testing-library/svelte';
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/svelte';
 import { tick } from 'svelte';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { freshPatch } from '../../test/freshPatch';
@@ -41,7 +41,7 @@ describe('shape', () => {
   test('Remove is absent on slot 0 and present on the others', () => {
     editor(0);
     expect(screen.queryByRole('button', { name: 'Remove' })).toBeNull();
-    document.body.innerHTML = '';
+    cleanup();
     editor(5);
     expect(screen.getByRole('button', { name: 'Remove' }).title).toBe(
       'Take this source out: off, back to a plain sine, and its routes gone',
