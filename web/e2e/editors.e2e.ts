@@ -139,3 +139,22 @@ test('a CV output from elsewhere shows its jack and opens the interface dialog',
   await dialog.getByRole('button', { name: 'Done' }).click();
   expect(await dialog.count()).toBe(0);
 });
+
+test('a Field source shows its motions three to a row, and a tip opens beside its button', async () => {
+  const e = await open();
+  const { page } = e;
+  await page.getByRole('radio', { name: 'Field' }).click();
+  await page.getByRole('radio', { name: 'Cells' }).click();
+  expect(await page.getByRole('slider', { name: 'Size' }).isVisible()).toBe(true);
+  await expect.poll(() => lastPatch(e).sources[0].shape).toEqual({ kind: 'field', motion: 'cells' });
+
+  const controls = page.getByRole('heading', { name: 'Field controls' }).locator('..');
+  const tip = controls.getByRole('button', { name: 'What this does' });
+  await tip.hover();
+  const bubble = page.getByRole('tooltip');
+  expect((await bubble.textContent())?.trim()).toMatch(/^Cells: Drifting cells/);
+  const [button, box] = [await tip.boundingBox(), await bubble.boundingBox()];
+  expect(box!.y).toBeCloseTo(button!.y + button!.height + 6, 0);
+  expect(box!.width).toBe(260);
+  await page.locator('#source-editor').screenshot({ path: resolve(ARTIFACTS, 'field-source.png') });
+});
