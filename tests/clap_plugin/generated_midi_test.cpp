@@ -5,7 +5,7 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <algorithm>
-#include <clap/process.hpp>
+#include <clap/process.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <host_tool/event_lists.hpp>

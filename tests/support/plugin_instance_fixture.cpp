@@ -1,6 +1,6 @@
 #include "plugin_instance_fixture.hpp"
 
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <host_tool/memory_streams.hpp>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clap/entry.hpp>
-#include <clap/plugin_factory.hpp>
+#include <clap/entry.h>
+#include <clap/factory/plugin-factory.h>
 #include <host_tool/host.hpp>
 #include <host_tool/library.hpp>
 #include <string>

@@ -5,7 +5,7 @@
 #include "host_tool/plugin_file.hpp"
 
 #include <clap/binding/host_log.hpp>
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clap/auv2_factory.hpp>
-#include <clap/plugin_factory.hpp>
+#include <clapwrapper/auv2.h>
+#include <clap/factory/plugin-factory.h>
 
 namespace zentrel {
 

@@ -2,9 +2,9 @@
 
 #include "audio_part.hpp"
 
-#include <clap/audio_ports.hpp>
-#include <clap/note_ports.hpp>
-#include <clap/process.hpp>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/note-ports.h>
+#include <clap/process.h>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clap/binding/host_log.hpp"
-#include "clap/host.hpp"
-#include "clap/plugin.hpp"
+#include <clap/host.h>
+#include <clap/plugin.h>
 
 #include <atomic>
 #include <cstdint>

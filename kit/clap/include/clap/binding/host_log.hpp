@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clap/host.hpp"
-#include "clap/log.hpp"
+#include <clap/host.h>
+#include <clap/ext/log.h>
 
 #include <atomic>
 
