@@ -3,8 +3,8 @@
 #include <cctype>
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/note-ports.h>
-#include <clap/process.h>
 #include <clap/ext/state.h>
+#include <clap/process.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

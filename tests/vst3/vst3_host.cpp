@@ -26,8 +26,8 @@ void activate_all_buses(IComponent& component) {
 } // namespace
 
 Vst3Host::Vst3Host(const std::string& bundle_path)
-    : in_events_(owned(new EventList(1024))),
-      out_events_(owned(new EventList(1024))), in_changes_(owned(new ParameterChanges(16))) {
+    : in_events_(owned(new EventList(1024))), out_events_(owned(new EventList(1024))),
+      in_changes_(owned(new ParameterChanges(16))) {
     std::string error;
     module_ = VST3::Hosting::Module::create(bundle_path, error);
     if (!module_) {
@@ -137,7 +137,8 @@ std::string midi_line_of(const SentEvent& sent) {
     auto velocity = [](float v) { return static_cast<int>(v * 127.0f + 0.5f); };
     switch (event.type) {
     case Event::kNoteOnEvent:
-        return line(0x90, event.noteOn.channel, event.noteOn.pitch, velocity(event.noteOn.velocity));
+        return line(0x90, event.noteOn.channel, event.noteOn.pitch,
+                    velocity(event.noteOn.velocity));
     case Event::kNoteOffEvent:
         return line(0x80, event.noteOff.channel, event.noteOff.pitch,
                     velocity(event.noteOff.velocity));

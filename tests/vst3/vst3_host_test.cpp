@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <ostream>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <string>
 #include <vector>
 
@@ -123,12 +123,13 @@ TEST_P(ControllerInput, ReachesThePluginsNoteInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ControllerInput,
-    testing::Values(
-        ControllerCase{"Controller", {4, 74, 100, 100}, "100 midi b4 4a 64"},
-        ControllerCase{"PitchBend", {0, Vst::ControllerNumbers::kPitchBend, 12345, 7},
-                       "7 midi e0 39 60"},
-        ControllerCase{"ChannelPressure", {15, Vst::ControllerNumbers::kAfterTouch, 90, 511},
-                       "511 midi df 5a 00"}),
+    testing::Values(ControllerCase{"Controller", {4, 74, 100, 100}, "100 midi b4 4a 64"},
+                    ControllerCase{"PitchBend",
+                                   {0, Vst::ControllerNumbers::kPitchBend, 12345, 7},
+                                   "7 midi e0 39 60"},
+                    ControllerCase{"ChannelPressure",
+                                   {15, Vst::ControllerNumbers::kAfterTouch, 90, 511},
+                                   "511 midi df 5a 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

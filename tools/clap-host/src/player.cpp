@@ -3,8 +3,8 @@
 #include "host_tool/event_lists.hpp"
 
 #include <algorithm>
-#include <clap/ext/audio-ports.h>
 #include <clap/events.h>
+#include <clap/ext/audio-ports.h>
 #include <clap/process.h>
 #include <cmath>
 #include <memory>

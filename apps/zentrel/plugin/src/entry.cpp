@@ -56,4 +56,5 @@ const void* entry_get_factory(const char* factory_id) {
 // Filled at compile time, so it holds its values from the moment the file is loaded. The
 // declaration in the CLAP headers exports it.
 extern "C" constinit const clap_plugin_entry clap_entry{
-    zentrel::identity::clap_version, &zentrel::entry_init, &zentrel::entry_deinit, &zentrel::entry_get_factory};
+    zentrel::identity::clap_version, &zentrel::entry_init, &zentrel::entry_deinit,
+    &zentrel::entry_get_factory};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clapwrapper/auv2.h>
 #include <clap/factory/plugin-factory.h>
+#include <clapwrapper/auv2.h>
 
 namespace zentrel {
 

@@ -48,8 +48,8 @@ const clap_plugin* create_plugin(const clap_plugin_factory* factory, const clap_
 PluginFactory make_plugin_factory() {
     return {
         {&get_plugin_count, &get_plugin_descriptor, &create_plugin},
-        {identity::clap_version, identity::plugin_id, identity::name, identity::vendor, identity::product_url,
-         "", "", identity::version, identity::description, features},
+        {identity::clap_version, identity::plugin_id, identity::name, identity::vendor,
+         identity::product_url, "", "", identity::version, identity::description, features},
     };
 }
 

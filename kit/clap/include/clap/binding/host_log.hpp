@@ -1,9 +1,8 @@
 #pragma once
 
-#include <clap/host.h>
-#include <clap/ext/log.h>
-
 #include <atomic>
+#include <clap/ext/log.h>
+#include <clap/host.h>
 
 namespace clap {
 

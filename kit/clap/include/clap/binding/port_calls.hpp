@@ -1,9 +1,9 @@
 #pragma once
 
-#include <clap/ext/audio-ports.h>
 #include "clap/binding/plugin_binding.hpp"
-#include <clap/ext/note-ports.h>
 
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/note-ports.h>
 #include <cstdint>
 
 namespace clap {
