@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <clap/binding/host_log.hpp>
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -3,9 +3,9 @@
 #include "host_tool/event_lists.hpp"
 
 #include <algorithm>
-#include <clap/audio_ports.hpp>
-#include <clap/events.hpp>
-#include <clap/process.hpp>
+#include <clap/events.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/process.h>
 #include <cmath>
 #include <memory>
 

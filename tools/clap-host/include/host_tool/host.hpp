@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clap/host.hpp>
-#include <clap/log.hpp>
+#include <clap/ext/log.h>
+#include <clap/host.h>
 #include <functional>
 #include <mutex>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <clap/plugin.hpp>
-#include <clap/transport.hpp>
+#include <clap/events.h>
+#include <clap/plugin.h>
 #include <cstdint>
 #include <functional>
 #include <json/result.hpp>
