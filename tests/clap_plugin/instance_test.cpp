@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clap/audio_ports.hpp>
+#include <clap/gui.hpp>
 #include <clap/note_ports.hpp>
 #include <clap/process.hpp>
 #include <clap/state.hpp>
@@ -60,12 +61,14 @@ TEST_F(PluginInstanceTest, HasAMidiInputAndAControllerOutput) {
     EXPECT_FALSE(ports->get(plugin, 1, false, &output));
 }
 
-TEST_F(PluginInstanceTest, OffersOnlyItsPortAndStateExtensions) {
+TEST_F(PluginInstanceTest, OffersOnlyItsPortStateAndGuiExtensions) {
     ASSERT_TRUE(plugin->init(plugin));
     EXPECT_NE(plugin->get_extension(plugin, CLAP_EXT_STATE), nullptr);
-    for (const char* id : {"clap.params", "clap.latency", "clap.tail", "clap.render",
-                           "clap.timer-support", "clap.voice-info", "clap.gui", "clap.audio-ports ",
-                           "clap.note-port", "CLAP.NOTE-PORTS", "clap.state "}) {
+    EXPECT_NE(plugin->get_extension(plugin, CLAP_EXT_GUI), nullptr);
+    for (const char* id :
+         {"clap.params", "clap.latency", "clap.tail", "clap.render", "clap.timer-support",
+          "clap.voice-info", "clap.gui ", "CLAP.GUI", "clap.audio-ports ", "clap.note-port",
+          "CLAP.NOTE-PORTS", "clap.state "}) {
         EXPECT_EQ(plugin->get_extension(plugin, id), nullptr) << id;
     }
     EXPECT_TRUE(host.log().empty());

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <text/utf8.hpp>
 
 namespace clap {
 
@@ -15,7 +16,7 @@ const char* name_of(const clap_plugin_descriptor* descriptor) {
 
 BindingCore::BindingCore(const clap_plugin& calls, const clap_host* host,
                          const clap_plugin_descriptor* descriptor)
-    : plugin_(calls), log_(host, name_of(descriptor)) {
+    : plugin_(calls), host_(host), log_(host, name_of(descriptor)) {
     plugin_.desc = descriptor;
     plugin_.plugin_data = this;
 }
@@ -66,6 +67,12 @@ bool BindingCore::inactive(const char* call) const {
 bool BindingCore::given(const void* pointer, const char* call, const char* what) const {
     if (pointer != nullptr) return true;
     refuse(call, (std::string("called with a null ") + what).c_str());
+    return false;
+}
+
+bool BindingCore::given_utf8(const char* text, const char* call, const char* what) const {
+    if (text::is_valid_utf8(text)) return true;
+    refuse(call, (std::string("called with a ") + what + " that is not UTF-8").c_str());
     return false;
 }
 

@@ -27,9 +27,9 @@ bool accept_state = true;
 std::string loaded_state;
 
 struct ToyInstance {
-    ToyInstance() {
+    explicit ToyInstance(const clap_host* host) {
         if (throw_on_construction) throw std::runtime_error("no memory for the toy");
-        journal.push_back("construct");
+        journal.push_back(std::string("construct for ") + host->name);
     }
     ~ToyInstance() { journal.push_back("free"); }
     bool activate(double rate, std::uint32_t, std::uint32_t) {
@@ -122,8 +122,8 @@ TEST_F(BindingTest, CallsInLifecycleOrderReachTheInstance) {
     plugin->destroy(plugin);
 
     EXPECT_THAT(journal,
-                ElementsAre("construct", "activate 48000", "start", "process", "stop", "reset",
-                            "deactivate", "main thread", "extension clap.x", "free"));
+                ElementsAre("construct for toy host", "activate 48000", "start", "process", "stop",
+                            "reset", "deactivate", "main thread", "extension clap.x", "free"));
     EXPECT_THAT(host_log, IsEmpty());
 }
 
@@ -141,7 +141,8 @@ TEST_F(BindingTest, RefusedCallsNeverReachTheInstanceAndAreReported) {
     clap::audio_ports_calls<ToyInstance>.get(plugin, 0, false, nullptr);
     plugin->destroy(plugin);
 
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 48000", "deactivate", "free"));
+    EXPECT_THAT(journal,
+                ElementsAre("construct for toy host", "activate 48000", "deactivate", "free"));
     const auto misbehaving = [](const char* message) {
         return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
     };
@@ -162,7 +163,7 @@ TEST_F(BindingTest, AFailedActivationLeavesTheInstanceInactive) {
     EXPECT_FALSE(plugin->activate(plugin, 0, 1, 512));
     EXPECT_FALSE(plugin->start_processing(plugin));
     plugin->destroy(plugin);
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 0", "free"));
+    EXPECT_THAT(journal, ElementsAre("construct for toy host", "activate 0", "free"));
 }
 
 TEST_F(BindingTest, AnInitThatThrowsFailsAndIsReportedAsTheInstancesError) {
@@ -182,7 +183,8 @@ TEST_F(BindingTest, DestroyWhileActiveDeactivatesFirst) {
     ASSERT_TRUE(plugin->init(plugin));
     ASSERT_TRUE(plugin->activate(plugin, 44100, 1, 512));
     plugin->destroy(plugin);
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 44100", "deactivate", "free"));
+    EXPECT_THAT(journal,
+                ElementsAre("construct for toy host", "activate 44100", "deactivate", "free"));
     EXPECT_THAT(host_log, IsEmpty());
 }
 
@@ -355,7 +357,7 @@ TEST_F(BindingTest, StateCallsOutOfOrderOrWithoutAUsableStreamAreRefused) {
     EXPECT_FALSE(state.load(plugin, &no_read));
     plugin->destroy(plugin);
 
-    EXPECT_THAT(journal, ElementsAre("construct", "free"));
+    EXPECT_THAT(journal, ElementsAre("construct for toy host", "free"));
     const auto misbehaving = [](const char* message) {
         return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
     };

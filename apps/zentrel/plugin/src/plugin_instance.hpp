@@ -1,11 +1,14 @@
 #pragma once
 
 #include "audio_part.hpp"
+#include "editor_part.hpp"
 
 #include <clap/audio_ports.hpp>
+#include <clap/host.hpp>
 #include <clap/note_ports.hpp>
 #include <clap/process.hpp>
 #include <cstdint>
+#include <editor/web_view.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +22,10 @@ namespace zentrel {
 class PluginInstance {
 public:
     // Built by the binding's init: the instance's state shared with the audio thread and the
-    // editor starts here, empty.
-    PluginInstance();
+    // editor starts here, empty, and the editor has no view. The editor's web views come from
+    // the platform's back end, or from the one given.
+    explicit PluginInstance(const clap_host* host);
+    PluginInstance(const clap_host* host, std::unique_ptr<editor::WebViewBackend> web_views);
 
     bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
     void deactivate();
@@ -42,8 +47,12 @@ public:
     std::string save_state() const;
     bool load_state(std::string_view bytes);
 
+    // clap.gui, and where the platform needs it clap.posix-fd-support.
+    EditorPart& gui() { return editor_; }
+
 private:
     std::shared_ptr<SharedState> shared_;
+    EditorPart editor_;
     std::optional<AudioPart> audio_;
 };
 

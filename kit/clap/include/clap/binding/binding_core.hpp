@@ -22,6 +22,7 @@ public:
     BindingCore& operator=(const BindingCore&) = delete;
 
     const clap_plugin* plugin() const { return &plugin_; }
+    const clap_host* host() const { return host_; }
 
     // The binding behind a plugin pointer; a null pointer is reported on stderr (no host to
     // tell) and yields null.
@@ -32,6 +33,7 @@ public:
     bool active(const char* call) const;
     bool inactive(const char* call) const;
     bool given(const void* pointer, const char* call, const char* what) const;
+    bool given_utf8(const char* text, const char* call, const char* what) const;
 
     // init runs once: created -> initialising -> ready, or init_failed.
     bool begin_init();
@@ -63,6 +65,7 @@ private:
     void report_exception(const char* call) const noexcept;
 
     clap_plugin plugin_;
+    const clap_host* host_;
     HostLog log_;
     std::atomic<Stage> stage_{Stage::created};
     std::atomic<bool> active_{false};

@@ -10,7 +10,8 @@
 namespace clap {
 
 // Binds a C++ plug-in instance to the clap_plugin function table. The binding is made by the
-// factory; init builds the Instance (default-constructed), destroy frees both. Instance has:
+// factory; init builds the Instance from the host's record, destroy frees both. Instance has:
+//   explicit Instance(const clap_host* host);
 //   bool activate(double sample_rate, std::uint32_t min_frames, std::uint32_t max_frames);
 //   void deactivate(); bool start_processing(); void stop_processing(); void reset();
 //   clap_process_status process(const clap_process&); void on_main_thread();
@@ -47,7 +48,7 @@ private:
         auto* binding = bound(plugin, call);
         if (binding == nullptr || !binding->begin_init()) return false;
         const bool built = binding->guarded(call, [&] {
-            binding->instance_.emplace();
+            binding->instance_.emplace(binding->host());
             return true;
         });
         binding->end_init(built);

@@ -1,6 +1,6 @@
 #include "chromium_web_view.hpp"
 #include "control_channel.hpp"
-#include "platform/platform_backend.hpp"
+#include <editor/platform_backend.hpp>
 
 #include <chrono>
 #include <cmath>

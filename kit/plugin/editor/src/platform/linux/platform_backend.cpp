@@ -1,6 +1,6 @@
-#include "../platform_backend.hpp"
-
 #include "chromium_web_view.hpp"
+
+#include <editor/platform_backend.hpp>
 
 namespace editor {
 
