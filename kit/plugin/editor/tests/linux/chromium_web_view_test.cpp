@@ -1,20 +1,18 @@
 #include "chromium_web_view.hpp"
 #include "control_channel.hpp"
-#include <editor/platform_backend.hpp>
+#include "linux/child_processes.hpp"
 
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
+#include <editor/platform_backend.hpp>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <poll.h>
-#include <sstream>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -55,29 +53,6 @@ AssetResponse serve(const AssetRequest& request) {
     return {404, {}, bytes_of("Not found")};
 }
 
-// Processes of this test's process tree that are still there: the test adopts orphaned
-// descendants (it is their subreaper), so a browser process left behind shows up here.
-std::vector<pid_t> children() {
-    std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    while (dirent* entry = ::readdir(proc)) {
-        const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == ::getpid() && state != 'Z') found.push_back(pid);
-    }
-    ::closedir(proc);
-    return found;
-}
-
 std::string command_line(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -85,23 +60,12 @@ std::string command_line(pid_t pid) {
     return text;
 }
 
-bool no_children_within(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
-        if (children().empty()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
 class ChromiumWebViewTest : public ::testing::Test {
 protected:
     // Browser processes of an earlier test in the same program have ended too.
     void SetUp() override {
-        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-        ASSERT_TRUE(no_children_within(5s));
+        ASSERT_TRUE(editor_tests::adopt_orphans());
+        ASSERT_TRUE(editor_tests::no_child_processes_within(5s));
     }
 
     WebViewSetup setup() {
@@ -242,7 +206,7 @@ TEST_F(ChromiumWebViewTest, ReleaseEndsEveryBrowserProcessAndRemovesTheTemporary
         ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
         // The browser, and its crash handlers, which it starts as orphans.
         std::vector<std::string> lines;
-        for (const pid_t pid : children())
+        for (const pid_t pid : editor_tests::child_processes())
             lines.push_back(command_line(pid));
         const auto browser = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("--remote-debugging-pipe") != std::string::npos;
@@ -259,7 +223,7 @@ TEST_F(ChromiumWebViewTest, ReleaseEndsEveryBrowserProcessAndRemovesTheTemporary
         EXPECT_TRUE(std::filesystem::is_directory(profile));
 
         view.reset();
-        EXPECT_TRUE(no_children_within(5s));
+        EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
         EXPECT_EQ(std::filesystem::exists(profile), given) << profile;
         messages.clear();
     }
@@ -285,7 +249,7 @@ TEST_F(ChromiumWebViewTest, TheBrowserDoesNotOutliveADeadHost) {
     ASSERT_EQ(answer, 'y');
     ::kill(host, SIGKILL);
     ::waitpid(host, nullptr, 0);
-    EXPECT_TRUE(no_children_within(5s));
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
 }
 
 TEST_F(ChromiumWebViewTest, AProfileFolderThatCantBeMadeFailsTheCreation) {
@@ -296,7 +260,7 @@ TEST_F(ChromiumWebViewTest, AProfileFolderThatCantBeMadeFailsTheCreation) {
     with.context.data_folder = file / "profile";
     EXPECT_EQ(create(std::move(with)), nullptr);
     std::filesystem::remove(file);
-    EXPECT_TRUE(children().empty());
+    EXPECT_TRUE(editor_tests::child_processes().empty());
 }
 
 // The private control channel: requests answered with results, the page's traffic noted.
