@@ -115,9 +115,7 @@ protected:
     }
 
     void take_traffic() {
-        const auto& notes = session->page().notes();
-        for (; notes_seen < notes.size(); ++notes_seen) {
-            const auto& note = notes[notes_seen];
+        for (const auto& note : session->page().take_notes()) {
             std::string_view text = note.text;
             const bool from_page = note.kind == "posted";
             if (!from_page) {
@@ -169,7 +167,6 @@ protected:
         return settings;
     }();
     std::unique_ptr<EditorSession> session;
-    std::size_t notes_seen = 0;
     std::vector<Traffic> traffic;
     std::vector<std::string> midi;
     Clock::time_point opening;

@@ -35,6 +35,7 @@ private:
     EditorSession::Clock::time_point start_;
     std::size_t next_script_ = 0;
     std::optional<std::uint64_t> running_;
+    bool page_runs_ = false;
 };
 
 void EditorRun::before_block(std::uint64_t frame) {
@@ -55,7 +56,9 @@ void EditorRun::take_answers(std::uint64_t frame) {
         running_.reset();
     }
     // The page runs once it has sent its first message.
-    if (next_script_ < settings_.scripts.size() && !page.notes().empty()) {
+    for (const auto& note : page.take_notes())
+        page_runs_ = page_runs_ || note.kind == "posted";
+    if (next_script_ < settings_.scripts.size() && page_runs_) {
         running_ = page.request_evaluation(settings_.scripts[next_script_++]);
     }
 }

@@ -141,9 +141,11 @@ TEST_F(EditorSessionTest, PumpsTheRegisteredDescriptorsAndTheControlChannel) {
     send_note(fake.control, R"({"posted":"hello"})");
     (*session)->run_until(EditorSession::Clock::now() + 100ms);
     EXPECT_EQ(fake.read_in_on_fd, "ab");
-    ASSERT_EQ((*session)->page().notes().size(), 1u);
-    EXPECT_EQ((*session)->page().notes()[0].kind, "posted");
-    EXPECT_EQ((*session)->page().notes()[0].text, "hello");
+    const auto notes = (*session)->page().take_notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].kind, "posted");
+    EXPECT_EQ(notes[0].text, "hello");
+    EXPECT_TRUE((*session)->page().take_notes().empty());
 
     // A request is answered through the same channel.
     const auto id = (*session)->page().request_evaluation("1 + 1");

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host_tool {
@@ -45,7 +46,8 @@ public:
         std::string kind; // "posted" or "evaluated"
         std::string text;
     };
-    const std::vector<Note>& notes() const { return notes_; }
+    // The notes taken in since the last call, oldest first: the caller keeps what it needs.
+    std::vector<Note> take_notes() { return std::exchange(notes_, {}); }
 
 private:
     PageControl(int host_end, int web_view_end)
