@@ -108,6 +108,7 @@ ChromiumWebView::~ChromiumWebView() {
 }
 
 bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
+    if (!events_) return false;
     // The blank first page the browser opens is the one the editor takes over.
     std::string target;
     while (target.empty()) {
