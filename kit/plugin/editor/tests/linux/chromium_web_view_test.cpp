@@ -230,6 +230,24 @@ TEST_F(ChromiumWebViewTest, ReleaseEndsEveryBrowserProcessAndRemovesTheTemporary
     std::filesystem::remove_all(kept);
 }
 
+// A browser that dies ends the web view's events: it gives its descriptor up, and what it is
+// asked to do fails.
+TEST_F(ChromiumWebViewTest, ABrowserThatDiesEndsTheEvents) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+    for (const pid_t pid : editor_tests::child_processes()) {
+        if (command_line(pid).find("--remote-debugging-pipe") != std::string::npos) {
+            ::kill(pid, SIGKILL);
+        }
+    }
+    EXPECT_TRUE(pump_until(*view, [&] { return !view->event_descriptor().has_value(); }));
+    EXPECT_FALSE(view->evaluate_script("1"));
+    EXPECT_FALSE(view->set_zoom(1.5));
+    view.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+}
+
 // When the host process dies without releasing anything, its browser goes too.
 TEST_F(ChromiumWebViewTest, TheBrowserDoesNotOutliveADeadHost) {
     int ready[2];

@@ -163,6 +163,10 @@ bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
     return devtools_.send("Page.navigate", object({{"url", setup_.url}}), session_);
 }
 
+std::optional<int> ChromiumWebView::event_descriptor() const {
+    return browser_gone_ ? std::nullopt : std::optional<int>(events_.get());
+}
+
 void ChromiumWebView::dispatch_events() {
     epoll_event ready[2];
     const int count = ::epoll_wait(events_.get(), ready, 2, 0);
@@ -171,6 +175,7 @@ void ChromiumWebView::dispatch_events() {
         bool open = true;
         if (fd == devtools_.descriptor()) {
             open = devtools_.dispatch_available();
+            browser_gone_ = !open;
         } else if (control_ && fd == control_->descriptor()) {
             open = control_->dispatch_available(
                 [this](const json::Value& id, const json::Object& request) {

@@ -32,7 +32,8 @@ public:
     bool set_bounds(const Bounds& bounds) override;
     bool set_zoom(double factor) override;
     bool set_visible(bool visible) override;
-    std::optional<int> event_descriptor() const override { return events_.get(); }
+    // None once the browser is gone: it has no more events to give.
+    std::optional<int> event_descriptor() const override;
     void dispatch_events() override;
 
 private:
@@ -57,6 +58,7 @@ private:
     Bounds bounds_;
     double zoom_ = 1.0;
     bool visible_ = true;
+    bool browser_gone_ = false;
 };
 
 } // namespace editor::chromium
