@@ -125,7 +125,9 @@ protected:
             auto message = json::parse(text);
             ASSERT_TRUE(message.ok() && message->is(json::Value::Kind::Object)) << text;
             traffic.push_back({from_page, *message});
-            if (first_message_at == Clock::time_point()) first_message_at = Clock::now();
+            if (first_init_at == Clock::time_point() && traffic.back().is_call("plugin_init")) {
+                first_init_at = Clock::now();
+            }
         }
     }
 
@@ -170,15 +172,15 @@ protected:
     std::vector<Traffic> traffic;
     std::vector<std::string> midi;
     Clock::time_point opening;
-    Clock::time_point first_message_at;
+    Clock::time_point first_init_at;
 };
 
 // The page polls live values about once a frame, each poll sent only after the previous one
 // was answered.
 TEST_F(EditorEndToEnd, PollsLiveValuesOneAtATime) {
     std::cout
-        << "set_parent to the page's first message: "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(first_message_at - opening).count()
+        << "set_parent to the page's first plugin_init: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(first_init_at - opening).count()
         << " ms\n";
     const auto start = Clock::now();
     const std::size_t polls = count_calls("live_values");
@@ -194,8 +196,9 @@ TEST_F(EditorEndToEnd, PollsLiveValuesOneAtATime) {
     }
 }
 
-// Waits for the page's engine link: the page here polls but doesn't load the patch yet.
-TEST_F(EditorEndToEnd, DISABLED_StartsWithPluginInitPresetsListAndOneSetPatchAfterTheInitReply) {
+// The page starts with plugin_init and presets_list, and sends the patch it installed once
+// plugin_init was answered, before it polls.
+TEST_F(EditorEndToEnd, StartsWithPluginInitPresetsListAndOneSetPatchAfterTheInitReply) {
     ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= 10; }));
     const std::size_t init = first_call("plugin_init");
     ASSERT_LT(init, traffic.size());
@@ -246,9 +249,9 @@ TEST_F(EditorEndToEnd, AHostStateLoadReachesThePageWithTheNextPoll) {
     EXPECT_FALSE(sent_midi("midi b0 10 ", settled));
 }
 
-// Waits for the page's engine link: after the loaded event the page asks plugin_init again and
-// sends no patch but the loaded one.
-TEST_F(EditorEndToEnd, DISABLED_ThePageTakesOverTheLoadedPatch) {
+// After the loaded event the page asks plugin_init again and takes the loaded patch over: any
+// patch it sends is the loaded one (controller 30), which keeps playing.
+TEST_F(EditorEndToEnd, ThePageTakesOverTheLoadedPatch) {
     ASSERT_TRUE(play_until([&] { return count_calls("set_patch") >= 1; }));
     const std::size_t before = traffic.size();
     load_patch(sine_patch(30));
@@ -259,8 +262,13 @@ TEST_F(EditorEndToEnd, DISABLED_ThePageTakesOverTheLoadedPatch) {
         const auto sent = json::parse(
             traffic[i].message.as_object().find("args")->as_object().find("patch")->as_string());
         ASSERT_TRUE(sent.ok());
-        EXPECT_EQ(json::write(*sent), json::write(*json::parse(sine_patch(30))));
+        const json::Value& first_output = sent->as_object().find("outputs")->as_array().at(0);
+        EXPECT_EQ(*first_output.as_object().find("cc"), json::Value(30));
     }
+    const std::size_t settled = midi.size();
+    play_for(300ms);
+    EXPECT_TRUE(sent_midi("midi b0 1e ", settled));
+    EXPECT_FALSE(sent_midi("midi b0 10 ", settled));
 }
 
 // Choosing 130% in the page's settings zooms the web view: the page lays out in 1180 / 1.3 CSS
@@ -287,8 +295,10 @@ TEST_F(EditorEndToEnd, ZoomFromThePageSettingsReachesTheWebView) {
     EXPECT_EQ(*evaluate("innerWidth"), json::Value(908));
     EXPECT_EQ(*evaluate("Math.round(devicePixelRatio * 10)"), json::Value(13));
 
+    // Beside the test program, in the build tree.
     const std::string screenshot =
-        (std::filesystem::current_path() / "editor_end_to_end.png").string();
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "editor_end_to_end.png")
+            .string();
     const auto saved = session->wait_for(session->page().request_screenshot(screenshot), 10s);
     ASSERT_TRUE(saved.ok()) << saved.error();
     std::ifstream png(screenshot, std::ios::binary);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <json/result.hpp>
 #include <optional>
 #include <string>
@@ -32,6 +31,7 @@ parse_editor_option(const std::vector<std::string>& args, std::size_t& i, Editor
 json::Result<bool, std::string> check_editor_settings(const EditorSettings& editor);
 
 using BlockRunner = std::function<json::Result<bool, std::string>(const PlaySettings& play)>;
+using LineSink = std::function<void(const std::string& line)>;
 
 // Opens the plug-in's editor, has `run_blocks` play while the page is served in real time,
 // evaluates the scripts (printing "FRAME evaluated RESULT" lines among the events), saves the
@@ -40,6 +40,6 @@ using BlockRunner = std::function<json::Result<bool, std::string>(const PlaySett
 json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch& watch,
                                                 const EditorSettings& editor,
                                                 const PlaySettings& play,
-                                                const BlockRunner& run_blocks, std::ostream& out);
+                                                const BlockRunner& run_blocks, const LineSink& out);
 
 } // namespace host_tool

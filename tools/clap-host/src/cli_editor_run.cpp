@@ -2,7 +2,7 @@
 #include "host_tool/editor_session.hpp"
 
 #include <json/write.hpp>
-#include <ostream>
+#include <string>
 
 namespace host_tool {
 
@@ -15,7 +15,7 @@ constexpr std::chrono::seconds answer_time_limit{15};
 class EditorRun {
 public:
     EditorRun(EditorSession& session, const EditorSettings& settings, double sample_rate,
-              std::ostream& out)
+              const LineSink& out)
         : session_(session), settings_(settings), sample_rate_(sample_rate), out_(out),
           start_(EditorSession::Clock::now()) {}
 
@@ -31,7 +31,7 @@ private:
     EditorSession& session_;
     const EditorSettings& settings_;
     double sample_rate_;
-    std::ostream& out_;
+    const LineSink& out_;
     EditorSession::Clock::time_point start_;
     std::size_t next_script_ = 0;
     std::optional<std::uint64_t> running_;
@@ -51,8 +51,8 @@ void EditorRun::take_answers(std::uint64_t frame) {
     if (running_) {
         const auto* answer = page.answer(*running_);
         if (answer == nullptr) return;
-        out_ << frame << " evaluated "
-             << (*answer ? json::write(**answer) : "error " + answer->error()) << '\n';
+        out_(std::to_string(frame) + " evaluated " +
+             (*answer ? json::write(**answer) : "error " + answer->error()));
         running_.reset();
     }
     // The page runs once it has sent its first message.
@@ -80,10 +80,9 @@ json::Result<bool, std::string> EditorRun::finish(std::uint64_t frame) {
 
 } // namespace
 
-json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch& watch,
-                                                const EditorSettings& editor,
-                                                const PlaySettings& play,
-                                                const BlockRunner& run_blocks, std::ostream& out) {
+json::Result<bool, std::string>
+run_with_editor(const clap_plugin& plugin, FdWatch& watch, const EditorSettings& editor,
+                const PlaySettings& play, const BlockRunner& run_blocks, const LineSink& out) {
     auto session = EditorSession::open(plugin, watch, editor.window);
     if (!session) return json::fail(std::move(session).error());
     EditorRun run(**session, editor, play.sample_rate, out);

@@ -5,7 +5,7 @@ namespace host_tool {
 // The editor's web view on Windows is a binding this build doesn't include.
 json::Result<bool, std::string> run_with_editor(const clap_plugin&, FdWatch&, const EditorSettings&,
                                                 const PlaySettings&, const BlockRunner&,
-                                                std::ostream&) {
+                                                const LineSink&) {
     return json::fail(std::string("The editor mode needs the Linux build"));
 }
 

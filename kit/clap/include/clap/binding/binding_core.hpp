@@ -9,13 +9,14 @@
 
 namespace clap {
 
-// Where a bound instance stands in its lifecycle. Activation is kept beside it; processing is
-// not tracked.
+// Where a bound instance stands in its lifecycle. Activation and processing are kept beside it.
 enum class Stage : std::uint8_t { created, initialising, ready, init_failed };
 
 // What every bound plug-in instance shares whatever its type: the clap_plugin record handed to
 // the host, the lifecycle checks and the reports of refused calls. Calls out of order or with
 // null pointers are reported as host misbehaviour; the instance's own failures as errors.
+// The lifecycle checks and their reports allocate nothing: a refused process call reports from
+// the audio thread.
 class BindingCore {
 public:
     BindingCore(const BindingCore&) = delete;
@@ -32,6 +33,9 @@ public:
     bool ready(const char* call) const;
     bool active(const char* call) const;
     bool inactive(const char* call) const;
+    // Active, and processing (between start_processing and stop_processing) or not.
+    bool processing(const char* call) const;
+    bool not_processing(const char* call) const;
     bool given(const void* pointer, const char* call, const char* what) const;
     bool given_utf8(const char* text, const char* call, const char* what) const;
 
@@ -40,7 +44,14 @@ public:
     void end_init(bool succeeded);
     void set_active(bool active) { active_.store(active, std::memory_order_release); }
     bool is_active() const { return active_.load(std::memory_order_acquire); }
+    void set_processing(bool processing) {
+        processing_.store(processing, std::memory_order_release);
+    }
+    bool is_processing() const { return processing_.load(std::memory_order_acquire); }
 
+    // "<call> <reason>" to the host's log as host misbehaviour, for a call the binding refuses or
+    // mends (a destroy while active deactivates first).
+    void report_misbehaviour(const char* call, const char* reason) const;
     void report_error(const char* message) const { log_.report(CLAP_LOG_ERROR, message); }
 
     // Runs a call of the instance that may fail by throwing (it allocates); a failure is
@@ -61,7 +72,6 @@ protected:
     ~BindingCore() = default;
 
 private:
-    void refuse(const char* call, const char* reason) const;
     void report_exception(const char* call) const noexcept;
 
     clap_plugin plugin_;
@@ -69,6 +79,7 @@ private:
     HostLog log_;
     std::atomic<Stage> stage_{Stage::created};
     std::atomic<bool> active_{false};
+    std::atomic<bool> processing_{false};
 };
 
 } // namespace clap

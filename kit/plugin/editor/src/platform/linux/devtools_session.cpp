@@ -34,6 +34,7 @@ DevToolsSession::DevToolsSession(MessagePipe pipe, EventHandler on_event)
 
 bool DevToolsSession::send(std::string_view method, json::Object params, std::string_view session,
                            ReplyHandler on_reply) {
+    if (!open_) return false;
     const std::uint64_t id = next_id_++;
     json::Object command;
     command.insert_or_assign("id", id);
@@ -67,10 +68,10 @@ DevToolsSession::Reply DevToolsSession::call(std::string_view method, json::Obje
 }
 
 bool DevToolsSession::dispatch_available() {
-    const bool open = pipe_.read_available();
+    open_ = pipe_.read_available() && open_;
     while (auto text = pipe_.next_message())
         dispatch(*text);
-    return open;
+    return open_;
 }
 
 void DevToolsSession::dispatch(const std::string& text) {

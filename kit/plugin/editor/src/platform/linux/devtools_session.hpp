@@ -27,8 +27,8 @@ public:
     DevToolsSession(MessagePipe pipe, EventHandler on_event);
 
     // Sends a command to the browser (empty session) or to an attached target's session. Its
-    // reply goes to on_reply when it comes, or is dropped without one. False when the browser
-    // is gone.
+    // reply goes to on_reply when it comes, or is dropped without one. False once the browser
+    // is gone (it closed its end, or took nothing in time).
     bool send(std::string_view method, json::Object params, std::string_view session = {},
               ReplyHandler on_reply = {});
     // Sends a command and waits for its reply until the deadline, handling whatever else
@@ -49,6 +49,7 @@ private:
     EventHandler on_event_;
     std::uint64_t next_id_ = 1;
     std::map<std::uint64_t, ReplyHandler> waiting_;
+    bool open_ = true; // until the browser closes its end
 };
 
 } // namespace editor::chromium
