@@ -33,6 +33,8 @@ public:
     LoggingHost();
     const clap_host* record() const { return host_.record(); }
     const std::vector<LogLine>& log() const { return log_; }
+    // Offers clap.posix-fd-support from now on.
+    void watch_descriptors(host_tool::FdWatch& watch) { host_.watch_descriptors(watch); }
 
 private:
     std::vector<LogLine> log_;
