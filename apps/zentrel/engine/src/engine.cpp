@@ -1,6 +1,8 @@
 // Building an engine, installing patches, restarting, and the call-level part of a step.
 #include "zentrel/engine.hpp"
 
+#include "float_mode.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -43,11 +45,13 @@ SourceState::SourceState(std::size_t slot) {
 }
 
 Engine::Engine(Patch patch) : sources_(fresh_sources(std::make_index_sequence<source_slots>{})) {
+    const EngineFloatMode mode;
     pitch_params_.fill(PitchParams{.period = 1.0f, .root = 0.0f});
     set_patch(std::move(patch));
 }
 
 void Engine::set_patch(Patch patch) {
+    const EngineFloatMode mode;
     patch.sources.resize(source_slots, Source::filler());
     patch.outputs.resize(output_slots, Output::filler());
     std::erase_if(patch.routes, [](const Route& route) { return !route_in_range(route); });
@@ -82,6 +86,7 @@ void Engine::set_patch(Patch patch) {
 }
 
 void Engine::reset() {
+    const EngineFloatMode mode;
     for (std::size_t j = 0; j < source_slots; ++j) {
         SourceState& source = sources_[j];
         source.cycle = 0.0;
@@ -103,6 +108,7 @@ float Engine::running_tempo(std::optional<float> host_tempo) const {
 }
 
 void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& events) {
+    const EngineFloatMode mode;
     const auto beats_per_tick =
         static_cast<double>(running_tempo(transport.tempo) / 60.0f * 0.001f);
     const bool running = !transport.tempo || transport.beat;

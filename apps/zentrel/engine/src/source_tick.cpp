@@ -22,9 +22,9 @@ constexpr float zero_below = 1e-20f;
 // The raw values of a cvIn source: the input scaled by 2^(4b - 2) and limited, its negation, its
 // magnitude and a slewed copy (time constant 2a seconds).
 Taps input_taps(float input, float a, float b, float& slew) {
-    const float x = clamp(input * std::exp2(4.0f * b - 2.0f), -1.0f, 1.0f);
+    const float x = clamp(input * maths::exp2(4.0f * b - 2.0f), -1.0f, 1.0f);
     if (2.0f * a > 0.0f)
-        slew += (x - slew) * (1.0f - std::exp(-tick_seconds / (2.0f * a)));
+        slew += (x - slew) * (1.0f - maths::exp(-tick_seconds / (2.0f * a)));
     else
         slew = x;
     return {x, -x, std::fabs(x), slew};
@@ -63,7 +63,7 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
         const float next_b = rng_.bipolar();
         drift = {.from_a = drift.to_a, .to_a = next_a, .from_b = drift.to_b, .to_b = next_b};
     }
-    const float w = 0.5f - 0.5f * std::cos(pi * state.drift_phase);
+    const float w = 0.5f - 0.5f * maths::cos(pi * state.drift_phase);
     const float drift_a = drift.from_a + (drift.to_a - drift.from_a) * w;
     const float drift_b = drift.from_b + (drift.to_b - drift.from_b) * w;
 
@@ -72,9 +72,9 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
     const auto* sync = std::get_if<Rate::Sync>(&source.rate.value);
     const float length = sync ? max(sync->beats, shortest_beats) : 0.0f;
     float frequency =
-        sync ? std::exp2(octaves) *
+        sync ? maths::exp2(octaves) *
                    static_cast<float>(tick.beats_per_tick / static_cast<double>(length) * 1000.0)
-             : std::exp2(octaves) * max(std::get<Rate::Free>(source.rate.value).hz, 0.0f);
+             : maths::exp2(octaves) * max(std::get<Rate::Free>(source.rate.value).hz, 0.0f);
     // An infinite rate (2^e can overflow too) would make the cycle NaN for good.
     if (!std::isfinite(frequency)) frequency = 0.0f;
 
@@ -83,7 +83,7 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
     else
         state.cycle = frac(state.cycle + static_cast<double>(frequency * tick_seconds));
 
-    double phase = std::fmod(
+    double phase = maths::fmod(
         static_cast<double>(phase_sum) + (static_cast<double>(source.phase) + state.cycle), 1.0);
     Taps raw;
     if (const auto* input = std::get_if<Shape::CvIn>(&source.shape.value)) {
@@ -102,7 +102,7 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
                           : wave_taps(source.shape, state, p, spread, a, b, rng_);
     }
 
-    const float k = smooth > 0.0f ? 1.0f - std::exp(-tick_seconds / smooth) : 1.0f;
+    const float k = smooth > 0.0f ? 1.0f - maths::exp(-tick_seconds / smooth) : 1.0f;
     const float d = rough * drift_a * 0.3f;
     for (std::size_t j = 0; j < taps_per_source; ++j) {
         const float y = clamp(raw[j] + d, -1.0f, 1.0f);

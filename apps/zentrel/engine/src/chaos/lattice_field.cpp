@@ -115,8 +115,8 @@ void ChaosState::Lattice::drop(Rng& rng) {
 // One wave push: lifts the band of points nearest the edge the direction 2πb comes from.
 void ChaosState::Lattice::push_wave(float b) {
     const float angle = chaos::two_pi * b;
-    const float dx = std::cos(angle);
-    const float dy = std::sin(angle);
+    const float dx = maths::cos(angle);
+    const float dy = maths::sin(angle);
     const auto projection = [&](const HexPoint& p) { return p.x * dx + p.y * dy; };
     float lowest = std::numeric_limits<float>::infinity();
     for (const HexPoint& p : hex_lattice.points)

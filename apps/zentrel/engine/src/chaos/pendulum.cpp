@@ -25,16 +25,16 @@ PendulumState derivative(const PendulumState& s, double tilt) {
     const double phi1 = s.theta1 - tilt;
     const double phi2 = s.theta2 - tilt;
     const double delta = phi1 - phi2;
-    const double d = 3.0 - std::cos(2.0 * delta);
-    const double sin_delta = std::sin(delta);
-    const double cos_delta = std::cos(delta);
+    const double d = 3.0 - maths::cos(2.0 * delta);
+    const double sin_delta = maths::sin(delta);
+    const double cos_delta = maths::cos(delta);
     const double w1 = s.omega1 * s.omega1;
     const double w2 = s.omega2 * s.omega2;
-    const double domega1 = (-29.43 * std::sin(phi1) - 9.81 * std::sin(phi1 - 2.0 * phi2) -
+    const double domega1 = (-29.43 * maths::sin(phi1) - 9.81 * maths::sin(phi1 - 2.0 * phi2) -
                             2.0 * sin_delta * (w2 + w1 * cos_delta)) /
                            d;
     const double domega2 =
-        2.0 * sin_delta * (2.0 * w1 + 19.62 * std::cos(phi1) + w2 * cos_delta) / d;
+        2.0 * sin_delta * (2.0 * w1 + 19.62 * maths::cos(phi1) + w2 * cos_delta) / d;
     return {s.omega1, s.omega2, domega1, domega2};
 }
 
@@ -58,7 +58,7 @@ PendulumState runge_kutta(const PendulumState& s, double h, double tilt) {
 
 // An arm's angle as a value in [-1, 1): the angle moved by half a turn into [0, 2π), less π.
 double arm(double theta) {
-    double wrapped = std::fmod(theta + pi, two_pi);
+    double wrapped = maths::fmod(theta + pi, two_pi);
     if (wrapped < 0.0) wrapped += two_pi;
     return (wrapped - pi) / pi;
 }
@@ -78,11 +78,11 @@ Taps ChaosState::Pendulum::step(const ChaosInput& in) {
         s = runge_kutta(s, dh, tilt);
 
     // Steer the smoothed energy towards the level a asks for.
-    const double q = std::pow(0.9992, 48000.0 * dt);
+    const double q = maths::pow(0.9992, 48000.0 * dt);
     energy += (s.omega1 * s.omega1 + s.omega2 * s.omega2 - energy) * (1.0 - q);
-    const double g = std::pow(1.015, 6000.0 * dt);
+    const double g = maths::pow(1.015, 6000.0 * dt);
     const double target = 13.7 * static_cast<double>(in.a) + 0.3;
-    const double c = clamp(std::pow(target / max(energy, 0.000001), 0.6 * h), 1.0 / g, g);
+    const double c = clamp(maths::pow(target / max(energy, 0.000001), 0.6 * h), 1.0 / g, g);
     s.omega1 = clamp(s.omega1 * c, -max_speed, max_speed);
     s.omega2 = clamp(s.omega2 * c, -max_speed, max_speed);
 
@@ -95,8 +95,8 @@ Taps ChaosState::Pendulum::step(const ChaosInput& in) {
     theta2 = s.theta2;
     omega1 = s.omega1;
     omega2 = s.omega2;
-    return {static_cast<float>(0.5 * (std::sin(theta1) + std::sin(theta2))),
-            static_cast<float>(-0.5 * (std::cos(theta1) + std::cos(theta2))),
+    return {static_cast<float>(0.5 * (maths::sin(theta1) + maths::sin(theta2))),
+            static_cast<float>(-0.5 * (maths::cos(theta1) + maths::cos(theta2))),
             static_cast<float>(arm(theta1)), static_cast<float>(arm(theta2))};
 }
 
