@@ -36,43 +36,6 @@ struct Digest {
     }
 };
 
-// Outputs of every kind: 7-bit and 14-bit controllers, bend, pressure, quantised and held notes,
-// clock, run and reset signals; output o follows tap o.
-void add_outputs(Patch& p) {
-    for (std::uint64_t o = 0; o < 64; ++o) {
-        p.routes.push_back(to_output(o / 4, o % 4, o, 1.0f));
-        Output out = cc_output(static_cast<std::uint8_t>(o));
-        out.channel = static_cast<std::uint8_t>(o % 16);
-        switch (o % 8) {
-        case 1:
-        case 3:
-            out.fine = true;
-            break;
-        case 2:
-            out.message = o % 16 == 2 ? Message::Bend : Message::Pressure;
-            break;
-        case 4:
-            out.dest = Dest{Dest::MidiNote{}};
-            out.quantize = Quantize{.scale = Scale::Dorian, .root = 3, .tuning = std::nullopt};
-            break;
-        case 5:
-            out.signal = o == 5 ? Signal{Signal::Clock{4.0f}} : Signal{Signal::Routed{}};
-            out.bipolar = false;
-            break;
-        case 6:
-            out.signal = o == 6 ? Signal{Signal::Reset{}} : Signal{Signal::Routed{}};
-            break;
-        case 7:
-            out.dest = Dest{Dest::MidiNote{}};
-            out.hold = 0.125f;
-            break;
-        default:
-            break;
-        }
-        p.outputs.push_back(out);
-    }
-}
-
 // Sixteen sources of one shape (or, for `mixed`, of every shape in turn) at rates from slow to
 // fast, some synced, with routes that move each source's rate, phase, a, b and spread from other
 // sources' taps and from its own, so that every source feeds back into the others.
@@ -99,7 +62,10 @@ Patch table_patch(const Shape* only) {
         p.routes.push_back(to_param((i + 11) % 16, 3, i, Param::B, 0.25f));
         p.routes.push_back(to_param((i + 1) % 16, 0, i, Param::Spread, 0.2f));
     }
-    add_outputs(p);
+    for (std::uint64_t o = 0; o < 64; ++o) {
+        p.routes.push_back(to_output(o / 4, o % 4, o, 1.0f));
+        p.outputs.push_back(output_of_every_kind(o));
+    }
     return p;
 }
 
