@@ -77,8 +77,8 @@ struct ChaosState {
         void restart();
 
     private:
-        void drop(Rng& rng);
-        void push_wave(float b);
+        void drop(Rng& rng, int count);
+        void push_wave(float b, int count);
         void simulate(float damp);
         void place_probes(float spread);
     };

@@ -96,24 +96,33 @@ void ChaosState::Lattice::restart() {
     clock = 0.0f;
 }
 
-// One rain drop: a dent at a random point and a shallower one around it.
-void ChaosState::Lattice::drop(Rng& rng) {
-    const float u = rng.unit();
-    const std::uint32_t i =
-        saturating_cast<std::uint32_t>(std::floor(u * static_cast<float>(hex_points))) % hex_points;
+// `count` rain drops, each a dent at a random point and a shallower one around it. All positions
+// are drawn first (the draws do not depend on the heights), then the drops land in their order.
+void ChaosState::Lattice::drop(Rng& rng, int count) {
+    std::array<std::uint32_t, chaos::max_events_per_step> at;
+    for (int k = 0; k < count; ++k) {
+        const float u = rng.unit();
+        at[static_cast<std::size_t>(k)] =
+            saturating_cast<std::uint32_t>(std::floor(u * static_cast<float>(hex_points))) %
+            hex_points;
+    }
     const auto now_heights = current();
     const auto before = previous();
-    now_heights[i] -= 1.2f;
-    before[i] -= 0.6f;
-    for (const std::int32_t n : hex_lattice.points[i].neighbours) {
-        if (n < 0) continue;
-        now_heights[static_cast<std::size_t>(n)] -= 0.6f;
-        before[static_cast<std::size_t>(n)] -= 0.3f;
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t i = at[static_cast<std::size_t>(k)];
+        now_heights[i] -= 1.2f;
+        before[i] -= 0.6f;
+        for (std::uint32_t j = 0; j < links[i].count; ++j) {
+            now_heights[links[i].to[j]] -= 0.6f;
+            before[links[i].to[j]] -= 0.3f;
+        }
     }
 }
 
-// One wave push: lifts the band of points nearest the edge the direction 2πb comes from.
-void ChaosState::Lattice::push_wave(float b) {
+// `count` wave pushes, each lifting the band of points nearest the edge the direction 2πb comes
+// from. All pushes of a step share the band, which is found once; each point then takes its
+// pushes one after the other, as it would from separate pushes.
+void ChaosState::Lattice::push_wave(float b, int count) {
     const float angle = chaos::two_pi * b;
     const float dx = maths::cos(angle);
     const float dy = maths::sin(angle);
@@ -124,10 +133,15 @@ void ChaosState::Lattice::push_wave(float b) {
     const auto now_heights = current();
     const auto before = previous();
     for (std::size_t i = 0; i < hex_points; ++i) {
-        if (projection(hex_lattice.points[i]) - lowest < 0.45f) {
-            now_heights[i] += 0.8f;
-            before[i] += 0.5f;
+        if (!(projection(hex_lattice.points[i]) - lowest < 0.45f)) continue;
+        float now_height = now_heights[i];
+        float before_height = before[i];
+        for (int k = 0; k < count; ++k) {
+            now_height += 0.8f;
+            before_height += 0.5f;
         }
+        now_heights[i] = now_height;
+        before[i] = before_height;
     }
 }
 
@@ -190,12 +204,14 @@ Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
     const float rate = chaos::forward_rate(in.rate);
     const float events_per_hz = wave ? 0.25f : 1.5f * in.b + 0.1f;
     clock += events_per_hz * rate * in.dt;
-    chaos::run_events(clock, [&] {
+    int events = 0;
+    chaos::run_events(clock, [&] { ++events; });
+    if (events > 0) {
         if (wave)
-            push_wave(in.b);
+            push_wave(in.b, events);
         else
-            drop(rng);
-    });
+            drop(rng, events);
+    }
 
     const float due = fraction + rate * steps_per_second_per_hz * in.dt;
     const auto whole = saturating_cast<std::uint32_t>(std::floor(due));
