@@ -56,6 +56,12 @@ void Engine::set_patch(Patch patch) {
     patch.outputs.resize(output_slots, Output::filler());
     std::erase_if(patch.routes, [](const Route& route) { return !route_in_range(route); });
     routes_.build(patch.routes);
+    reads_this_tick_.fill(0);
+    for (const Route& route : patch.routes) {
+        const auto* target = std::get_if<Target::Source>(&route.target.value);
+        if (target && route.from < target->index)
+            reads_this_tick_[target->index] |= static_cast<std::uint16_t>(1u << route.from);
+    }
 
     for (std::size_t j = 0; j < source_slots; ++j) {
         std::optional<ChaosState>& chaos = sources_[j].chaos;
@@ -123,8 +129,11 @@ void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& 
             free_beat_ = tick.beat;
         }
         prev_taps_ = taps_;
-        for (std::size_t i = 0; i < source_slots; ++i)
+        for (std::size_t i = 0; i < source_slots; ++i) {
+            if (pending_slots_ & reads_this_tick_[i]) run_pending_lattices();
             tick_source(i, tick);
+        }
+        run_pending_lattices();
         free_beat_ += beats_per_tick;
         for (std::size_t o = 0; o < output_slots; ++o)
             tick_output(o, tick, events);

@@ -85,32 +85,61 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
 
     double phase = maths::fmod(
         static_cast<double>(phase_sum) + (static_cast<double>(source.phase) + state.cycle), 1.0);
-    Taps raw;
+    const TapTail tail{.depth = depth,
+                       .offset = offset,
+                       .k = smooth > 0.0f ? 1.0f - maths::exp(-tick_seconds / smooth) : 1.0f,
+                       .d = rough * drift_a * 0.3f};
     if (const auto* input = std::get_if<Shape::CvIn>(&source.shape.value)) {
         const float value = input->channel < cv_input_count ? cv_inputs_[input->channel] : 0.0f;
-        raw = input_taps(value, a, b, state.slew);
-    } else {
-        if (phase < 0.0) phase += 1.0;
-        const auto p = static_cast<float>(phase);
-        raw = state.chaos ? state.chaos->step(ChaosInput{.dt = tick_seconds,
-                                                         .rate = frequency,
-                                                         .a = a,
-                                                         .b = b,
-                                                         .spread = spread,
-                                                         .phase = p},
-                                              rng_)
-                          : wave_taps(source.shape, state, p, spread, a, b, rng_);
+        write_taps(i, input_taps(value, a, b, state.slew), tail);
+        return;
     }
+    if (phase < 0.0) phase += 1.0;
+    const auto p = static_cast<float>(phase);
+    if (!state.chaos) {
+        write_taps(i, wave_taps(source.shape, state, p, spread, a, b, rng_), tail);
+        return;
+    }
+    const ChaosInput in{
+        .dt = tick_seconds, .rate = frequency, .a = a, .b = b, .spread = spread, .phase = p};
+    if (auto* field = std::get_if<ChaosState::Lattice>(&state.chaos->value)) {
+        // Its drops or pushes now, in slot order; its simulation steps beside the other fields'.
+        const std::size_t n = pending_count_++;
+        pending_fields_[n] = field;
+        pending_due_[n] = field->advance(in, rng_);
+        pending_[n] = {.slot = i, .input = in, .tail = tail};
+        pending_slots_ |= static_cast<std::uint16_t>(1u << i);
+        return;
+    }
+    write_taps(i, state.chaos->step(in, rng_), tail);
+}
 
-    const float k = smooth > 0.0f ? 1.0f - maths::exp(-tick_seconds / smooth) : 1.0f;
-    const float d = rough * drift_a * 0.3f;
+void Engine::run_pending_lattices() {
+    if (pending_count_ == 0) return;
+    if (pending_count_ == 1) {
+        for (int k = 0; k < pending_due_[0].steps; ++k)
+            pending_fields_[0]->simulate(pending_due_[0].damp);
+    } else {
+        lanes_.simulate(std::span(pending_fields_).first(pending_count_),
+                        std::span(pending_due_).first(pending_count_));
+    }
+    for (std::size_t n = 0; n < pending_count_; ++n)
+        write_taps(pending_[n].slot, pending_fields_[n]->read(pending_[n].input), pending_[n].tail);
+    pending_count_ = 0;
+    pending_slots_ = 0;
+}
+
+void Engine::write_taps(std::size_t i, const Taps& raw, const TapTail& tail) {
+    const Source& source = patch_.sources[i];
+    SourceState& state = sources_[i];
+    const auto out = std::span(taps_).subspan(i * taps_per_source, taps_per_source);
     for (std::size_t j = 0; j < taps_per_source; ++j) {
-        const float y = clamp(raw[j] + d, -1.0f, 1.0f);
+        const float y = clamp(raw[j] + tail.d, -1.0f, 1.0f);
         const float u = source.unipolar ? (y + 1.0f) * 0.5f : y;
-        float v = u * depth + offset;
+        float v = u * tail.depth + tail.offset;
         // A memory that is not finite would keep every later value NaN: start afresh from it.
         const float before = state.smoothed[j];
-        if (state.primed && std::isfinite(before)) v = before + (v - before) * k;
+        if (state.primed && std::isfinite(before)) v = before + (v - before) * tail.k;
         if (std::fabs(v) < zero_below) v = 0.0f;
         state.smoothed[j] = v;
         out[j] = v;

@@ -2,6 +2,7 @@
 
 #include "zentrel/chaos.hpp"
 #include "zentrel/event_list.hpp"
+#include "zentrel/lattice_lanes.hpp"
 #include "zentrel/numeric.hpp"
 #include "zentrel/patch.hpp"
 #include "zentrel/quantizer.hpp"
@@ -109,8 +110,25 @@ private:
         float period; // octaves
         float root;   // octaves
     };
+    // What the last part of a source's tick needs besides the raw tap values.
+    struct TapTail {
+        float depth;
+        float offset;
+        float k; // smoothing factor
+        float d; // drift added to each raw value
+    };
+    // A lattice field whose simulation steps of this tick have not run yet.
+    struct PendingLattice {
+        std::size_t slot;
+        ChaosInput input;
+        TapTail tail;
+    };
 
     void tick_source(std::size_t i, const Tick& tick);
+    // Runs the simulation steps the waiting lattice fields owe, side by side, and writes their
+    // taps. A tick runs them before a source that reads one of them and after its last source.
+    void run_pending_lattices();
+    void write_taps(std::size_t i, const Taps& raw, const TapTail& tail);
     void tick_output(std::size_t o, const Tick& tick, EventList& events);
     float signal_value(std::size_t o, const Tick& tick) const;
     float hold_value(std::size_t o, float value, const Tick& tick);
@@ -137,6 +155,15 @@ private:
     std::uint32_t reset_pulse_ = 0;
     Rng rng_{0x2545F491u};
     bool was_playing_ = false;
+
+    // Source j reads, through its routes, the taps of this tick of the sources in bit i < j.
+    std::array<std::uint16_t, source_slots> reads_this_tick_{};
+    std::array<PendingLattice, source_slots> pending_{};
+    std::array<ChaosState::Lattice*, source_slots> pending_fields_{};
+    std::array<ChaosState::Lattice::Due, source_slots> pending_due_{};
+    std::size_t pending_count_ = 0;
+    std::uint16_t pending_slots_ = 0; // bit i: source i waits
+    LatticeLanes lanes_;
 };
 
 } // namespace zentrel

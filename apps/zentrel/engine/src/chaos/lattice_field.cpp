@@ -1,6 +1,7 @@
 // The rain and wave fields: a damped wave equation on the hexagonal lattice. Rain drops dents at
 // random points, wave lifts a band along one edge; four probe points read the surface.
 #include "chaos_common.hpp"
+#include "lattice_links.hpp"
 #include "zentrel/chaos.hpp"
 
 #include <limits>
@@ -9,31 +10,13 @@ namespace zentrel {
 
 namespace {
 
+using chaos::links;
+using chaos::next_height;
 using chaos::probe_cx;
 using chaos::probe_cy;
 
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
-
-// Each point's existing neighbours in slot order, and how many there are (as the divisor of the
-// neighbour pull): the lattice's neighbour slots without the missing ones, worked out by the
-// compiler so that a simulation step walks no empty slots.
-struct Links {
-    std::array<std::uint16_t, 6> to;
-    std::uint32_t count;
-    float divisor;
-};
-
-constexpr std::array<Links, hex_points> links = [] {
-    std::array<Links, hex_points> all{};
-    for (std::size_t i = 0; i < hex_points; ++i) {
-        for (const std::int32_t n : hex_lattice.points[i].neighbours) {
-            if (n >= 0) all[i].to[all[i].count++] = static_cast<std::uint16_t>(n);
-        }
-        all[i].divisor = static_cast<float>(max(all[i].count, 1u));
-    }
-    return all;
-}();
 
 // A row of the lattice, points [first, end). In every row but the outermost two, the points
 // between the row's ends have all six neighbours at the same index offsets, so a simulation step
@@ -67,11 +50,6 @@ constexpr std::array<Row, 19> rows = [] {
     return all;
 }();
 
-// The new height of a point: its own motion, damped, plus the pull of its neighbours.
-inline float next_height(float height, float before, float gaps, float divisor, float damp) {
-    return height + (height - before) * damp + gaps / divisor * 0.9f;
-}
-
 // The lattice point nearest (x, y); the earlier point wins a tie, and NaN distances never win.
 std::uint32_t nearest_point(float x, float y) {
     std::uint32_t best = 0;
@@ -101,10 +79,10 @@ void ChaosState::Lattice::restart() {
 void ChaosState::Lattice::drop(Rng& rng, int count) {
     std::array<std::uint32_t, chaos::max_events_per_step> at;
     for (int k = 0; k < count; ++k) {
+        // u x N lies in [0, N), where truncation is the floor.
         const float u = rng.unit();
         at[static_cast<std::size_t>(k)] =
-            saturating_cast<std::uint32_t>(std::floor(u * static_cast<float>(hex_points))) %
-            hex_points;
+            saturating_cast<std::uint32_t>(u * static_cast<float>(hex_points)) % hex_points;
     }
     const auto now_heights = current();
     const auto before = previous();
@@ -200,7 +178,7 @@ void ChaosState::Lattice::place_probes(float spread) {
         probes[k] = nearest_point(reach * probe_cx[k], reach * probe_cy[k]);
 }
 
-Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
+ChaosState::Lattice::Due ChaosState::Lattice::advance(const ChaosInput& in, Rng& rng) {
     const float rate = chaos::forward_rate(in.rate);
     const float events_per_hz = wave ? 0.25f : 1.5f * in.b + 0.1f;
     clock += events_per_hz * rate * in.dt;
@@ -222,12 +200,19 @@ Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
     } else {
         fraction = 0.0f; // the surplus is dropped
     }
-    const float damp = 1.0f - ((1.0f - in.a) * 0.06f + 0.003f);
-    for (int i = 0; i < steps; ++i)
-        simulate(damp);
+    return {.steps = steps, .damp = 1.0f - ((1.0f - in.a) * 0.06f + 0.003f)};
+}
 
+Taps ChaosState::Lattice::read(const ChaosInput& in) {
     if (in.spread != probe_spread) place_probes(in.spread);
     return sample_lattice(probes, current(), previous(), fraction, wave ? 7.0f : 3.0f);
+}
+
+Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
+    const Due due = advance(in, rng);
+    for (int i = 0; i < due.steps; ++i)
+        simulate(due.damp);
+    return read(in);
 }
 
 } // namespace zentrel

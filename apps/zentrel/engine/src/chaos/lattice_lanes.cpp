@@ -1,0 +1,167 @@
+// The lattice step for several fields at once: point-major heights, one lane per field.
+#include "zentrel/lattice_lanes.hpp"
+
+#include "lattice_links.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentrel {
+
+namespace {
+
+using chaos::links;
+using chaos::next_height;
+
+using Floats4 = float __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Doubles2 = double __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+using Ints4 = int __attribute__((vector_size(16)));
+using Ints8 = int __attribute__((vector_size(32)));
+
+// `most` simulation steps of L lanes, worked through in vectors V of w lanes (with w / 2
+// doubles and w integers). Lane s takes
+// steps[s] of them, with damping damps[s]; in the others it keeps its heights. The operations and
+// their order per lane are those of `ChaosState::Lattice::simulate`.
+template <class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void step_lanes(float* __restrict now, float* __restrict before,
+                                              float* __restrict next, const int* steps,
+                                              const float* damps, int most) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    static_assert(L % w == 0);
+    for (int k = 0; k < most; ++k) {
+        std::array<float, L> mean{};
+        for (std::size_t c = 0; c < L; c += w) {
+            V damp;
+            std::memcpy(&damp, damps + c, sizeof damp);
+            Doubles sum_low{};
+            Doubles sum_high{};
+            for (std::size_t i = 0; i < hex_points; ++i) {
+                V height;
+                V was;
+                std::memcpy(&height, now + i * L + c, sizeof height);
+                std::memcpy(&was, before + i * L + c, sizeof was);
+                V gaps{};
+                for (std::uint32_t j = 0; j < links[i].count; ++j) {
+                    V neighbour;
+                    std::memcpy(&neighbour, now + links[i].to[j] * L + c, sizeof neighbour);
+                    gaps += neighbour - height;
+                }
+                const V v = height + (height - was) * damp + gaps / links[i].divisor * 0.9f;
+                std::memcpy(next + i * L + c, &v, sizeof v);
+                if constexpr (w == 8) {
+                    sum_low +=
+                        __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), Doubles);
+                    sum_high +=
+                        __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), Doubles);
+                } else {
+                    sum_low +=
+                        __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Doubles);
+                    sum_high +=
+                        __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Doubles);
+                }
+            }
+            for (std::size_t s = 0; s < w / 2; ++s) {
+                mean[c + s] = static_cast<float>(sum_low[s] / static_cast<double>(hex_points));
+                mean[c + w / 2 + s] =
+                    static_cast<float>(sum_high[s] / static_cast<double>(hex_points));
+            }
+        }
+        // Lanes that take this step move on; the others keep their heights.
+        for (std::size_t c = 0; c < L; c += w) {
+            Ints owed;
+            V shift;
+            std::memcpy(&owed, steps + c, sizeof owed);
+            std::memcpy(&shift, mean.data() + c, sizeof shift);
+            const Ints active = k < owed;
+            for (std::size_t i = 0; i < hex_points; ++i) {
+                V old;
+                V was;
+                V fresh;
+                std::memcpy(&old, now + i * L + c, sizeof old);
+                std::memcpy(&was, before + i * L + c, sizeof was);
+                std::memcpy(&fresh, next + i * L + c, sizeof fresh);
+                const V kept = active ? old : was;
+                const V moved = active ? fresh - shift : old;
+                std::memcpy(before + i * L + c, &kept, sizeof kept);
+                std::memcpy(now + i * L + c, &moved, sizeof moved);
+            }
+        }
+    }
+}
+
+template <std::size_t L>
+void step_sse2(float* now, float* before, float* next, const int* steps, const float* damps,
+               int most) {
+    step_lanes<Floats4, Doubles2, Ints4, L>(now, before, next, steps, damps, most);
+}
+
+template <std::size_t L>
+[[gnu::target("avx2")]] void step_avx2(float* now, float* before, float* next, const int* steps,
+                                       const float* damps, int most) {
+    step_lanes<Floats8, Doubles4, Ints8, L>(now, before, next, steps, damps, most);
+}
+
+template <std::size_t L>
+void step(LatticeLanes::Isa isa, float* now, float* before, float* next, const int* steps,
+          const float* damps, int most) {
+    // Four lanes fill only half an AVX2 vector: they run as SSE2.
+    if constexpr (L >= 8) {
+        if (isa == LatticeLanes::Isa::Avx2) {
+            step_avx2<L>(now, before, next, steps, damps, most);
+            return;
+        }
+    }
+    step_sse2<L>(now, before, next, steps, damps, most);
+}
+
+const LatticeLanes::Isa detected_isa = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? LatticeLanes::Isa::Avx2 : LatticeLanes::Isa::Sse2;
+}();
+
+} // namespace
+
+LatticeLanes::Isa LatticeLanes::best_isa() {
+    return detected_isa;
+}
+
+void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
+                            std::span<const ChaosState::Lattice::Due> due, Isa isa) {
+    const std::size_t count = std::min(fields.size(), max_lanes);
+    // The narrowest lane count that holds every field.
+    const std::size_t lanes = count <= 4 ? 4 : (count <= 8 ? 8 : 16);
+    std::array<int, max_lanes> steps{};
+    std::array<float, max_lanes> damps{};
+    int most = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        steps[s] = due[s].steps;
+        damps[s] = due[s].damp;
+        most = std::max(most, steps[s]);
+        const auto now = fields[s]->current();
+        const auto before = fields[s]->previous();
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            now_[i * lanes + s] = now[i];
+            before_[i * lanes + s] = before[i];
+        }
+    }
+    if (most == 0) return;
+    // Lanes without a field hold what the last call left there and take no step.
+    if (lanes == 4)
+        step<4>(isa, now_.data(), before_.data(), next_.data(), steps.data(), damps.data(), most);
+    else if (lanes == 8)
+        step<8>(isa, now_.data(), before_.data(), next_.data(), steps.data(), damps.data(), most);
+    else
+        step<16>(isa, now_.data(), before_.data(), next_.data(), steps.data(), damps.data(), most);
+    for (std::size_t s = 0; s < count; ++s) {
+        const auto now = fields[s]->current();
+        const auto before = fields[s]->previous();
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            now[i] = now_[i * lanes + s];
+            before[i] = before_[i * lanes + s];
+        }
+    }
+}
+
+} // namespace zentrel
