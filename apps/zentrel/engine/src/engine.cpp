@@ -130,10 +130,10 @@ void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& 
         }
         prev_taps_ = taps_;
         for (std::size_t i = 0; i < source_slots; ++i) {
-            if (pending_slots_ & reads_this_tick_[i]) run_pending_lattices();
+            if (pending_slots_ & reads_this_tick_[i]) run_pending_chaos();
             tick_source(i, tick);
         }
-        run_pending_lattices();
+        run_pending_chaos();
         free_beat_ += beats_per_tick;
         for (std::size_t o = 0; o < output_slots; ++o)
             tick_output(o, tick, events);

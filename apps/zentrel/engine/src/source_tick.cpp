@@ -102,29 +102,62 @@ void Engine::tick_source(std::size_t i, const Tick& tick) {
     }
     const ChaosInput in{
         .dt = tick_seconds, .rate = frequency, .a = a, .b = b, .spread = spread, .phase = p};
-    if (auto* field = std::get_if<ChaosState::Lattice>(&state.chaos->value)) {
-        // Its drops or pushes now, in slot order; its simulation steps beside the other fields'.
-        const std::size_t n = pending_count_++;
-        pending_fields_[n] = field;
-        pending_due_[n] = field->advance(in, rng_);
-        pending_[n] = {.slot = i, .input = in, .tail = tail};
+    auto* field = std::get_if<ChaosState::Lattice>(&state.chaos->value);
+    auto* pendulum = std::get_if<ChaosState::Pendulum>(&state.chaos->value);
+    if (field || pendulum) {
+        // Its drops or pushes now, in slot order; its simulation beside the others'.
+        PendingChaos& waiting = pending_[pending_count_++];
+        waiting = {.slot = i,
+                   .input = in,
+                   .tail = tail,
+                   .field = field,
+                   .pendulum = pendulum,
+                   .field_due = field ? field->advance(in, rng_) : ChaosState::Lattice::Due{},
+                   .pendulum_due = pendulum ? pendulum->advance(in) : ChaosState::Pendulum::Due{}};
         pending_slots_ |= static_cast<std::uint16_t>(1u << i);
         return;
     }
     write_taps(i, state.chaos->step(in, rng_), tail);
 }
 
-void Engine::run_pending_lattices() {
+void Engine::run_pending_chaos() {
     if (pending_count_ == 0) return;
-    if (pending_count_ == 1) {
-        for (int k = 0; k < pending_due_[0].steps; ++k)
-            pending_fields_[0]->simulate(pending_due_[0].damp);
-    } else {
-        lanes_.simulate(std::span(pending_fields_).first(pending_count_),
-                        std::span(pending_due_).first(pending_count_));
+    std::array<ChaosState::Lattice*, source_slots> fields{};
+    std::array<ChaosState::Lattice::Due, source_slots> field_due{};
+    std::array<ChaosState::Pendulum*, source_slots> pendulums{};
+    std::array<ChaosState::Pendulum::Due, source_slots> pendulum_due{};
+    std::size_t field_count = 0;
+    std::size_t pendulum_count = 0;
+    for (std::size_t n = 0; n < pending_count_; ++n) {
+        const PendingChaos& waiting = pending_[n];
+        if (waiting.field) {
+            fields[field_count] = waiting.field;
+            field_due[field_count++] = waiting.field_due;
+        } else {
+            pendulums[pendulum_count] = waiting.pendulum;
+            pendulum_due[pendulum_count++] = waiting.pendulum_due;
+        }
     }
-    for (std::size_t n = 0; n < pending_count_; ++n)
-        write_taps(pending_[n].slot, pending_fields_[n]->read(pending_[n].input), pending_[n].tail);
+    // A lone field or pendulum steps on its own: lanes would only add the cost of laying it out.
+    if (field_count == 1) {
+        for (int k = 0; k < field_due[0].steps; ++k)
+            fields[0]->simulate(field_due[0].damp);
+    } else if (field_count > 1) {
+        lanes_.simulate(std::span(fields).first(field_count),
+                        std::span(field_due).first(field_count));
+    }
+    if (pendulum_count == 1)
+        pendulums[0]->integrate(pendulum_due[0]);
+    else if (pendulum_count > 1)
+        integrate_pendulums(std::span(pendulums).first(pendulum_count),
+                            std::span(pendulum_due).first(pendulum_count));
+    for (std::size_t n = 0; n < pending_count_; ++n) {
+        const PendingChaos& waiting = pending_[n];
+        write_taps(waiting.slot,
+                   waiting.field ? waiting.field->read(waiting.input)
+                                 : waiting.pendulum->finish(waiting.input, waiting.pendulum_due),
+                   waiting.tail);
+    }
     pending_count_ = 0;
     pending_slots_ = 0;
 }

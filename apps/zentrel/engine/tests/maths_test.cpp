@@ -1,14 +1,20 @@
 // The engine's own maths against a high-precision reference: the 64-bit-mantissa functions of the
 // C library, whose error is far below one ulp of a double, over many arguments of the ranges the
 // engine uses, and the special values.
+#include "zentrel/lanes.hpp"
 #include "zentrel/maths.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
+
+// Vectors of four doubles are used only inside functions built for AVX2, as in the engine.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace zentrel {
 namespace {
@@ -213,6 +219,49 @@ TEST(Maths, Atan2FollowsTheQuadrantsAndZeros) {
         const float got = maths::atan2(c.y, c.x);
         EXPECT_EQ(got, c.expected) << "atan2(" << c.y << ", " << c.x << ")";
         EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.y << ", " << c.x;
+    }
+}
+
+// sin and cos of the lanes of V, loaded from x.
+template <class V>
+[[gnu::always_inline]] inline void sin_cos(const double* x, double* s, double* c) {
+    V v;
+    std::memcpy(&v, x, sizeof v);
+    const V sv = maths::sin(v);
+    const V cv = maths::cos(v);
+    std::memcpy(s, &sv, sizeof sv);
+    std::memcpy(c, &cv, sizeof cv);
+}
+
+void sin_cos_two(const double* x, double* s, double* c) {
+    sin_cos<maths::Doubles2>(x, s, c);
+}
+
+[[gnu::target("avx2")]] void sin_cos_four(const double* x, double* s, double* c) {
+    sin_cos<maths::Doubles4>(x, s, c);
+}
+
+TEST(Maths, VectorSinAndCosGiveEachLaneTheBitsOfTheDoubleForms) {
+    const double args[] = {0.3, -2.6,  1e-30, -0.0,   3.0e6, -7.5e9,
+                           nan, 1e300, 11.0,  -0.785, 2.1e5, inf};
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (std::size_t i = 0; i < std::size(args); i += 4) {
+        double s[4];
+        double c[4];
+        sin_cos_two(args + i, s, c);
+        sin_cos_two(args + i + 2, s + 2, c + 2);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin " << args[i + k];
+            EXPECT_TRUE(same(c[k], maths::cos(args[i + k]))) << "cos " << args[i + k];
+        }
+        if (best_lane_isa() != LaneIsa::Avx2) continue;
+        sin_cos_four(args + i, s, c);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin (AVX2) " << args[i + k];
+            EXPECT_TRUE(same(c[k], maths::cos(args[i + k]))) << "cos (AVX2) " << args[i + k];
+        }
     }
 }
 

@@ -118,7 +118,24 @@ struct ChaosState {
         double omega1 = 0.0;
         double omega2 = 0.0;
         double energy = 1.0;
+
+        // What a step integrates: its sub-steps, their length, the turn of gravity and the
+        // length of the whole step.
+        struct Due {
+            int steps;
+            double dh;
+            double tilt;
+            double h;
+        };
+
+        // One step: `advance`, `integrate`, then `finish`.
         Taps step(const ChaosInput& in);
+        Due advance(const ChaosInput& in) const;
+        // The Runge-Kutta sub-steps. The engine runs those of several pendulums side by side
+        // (`integrate_pendulums`).
+        void integrate(const Due& due);
+        // The energy steering and the four taps.
+        Taps finish(const ChaosInput& in, const Due& due);
     };
 
     struct Lorenz {

@@ -5,6 +5,7 @@
 #include "zentrel/lattice_lanes.hpp"
 #include "zentrel/numeric.hpp"
 #include "zentrel/patch.hpp"
+#include "zentrel/pendulum_lanes.hpp"
 #include "zentrel/quantizer.hpp"
 #include "zentrel/route_table.hpp"
 
@@ -117,17 +118,21 @@ private:
         float k; // smoothing factor
         float d; // drift added to each raw value
     };
-    // A lattice field whose simulation steps of this tick have not run yet.
-    struct PendingLattice {
+    // A lattice field or pendulum whose simulation of this tick has not run yet.
+    struct PendingChaos {
         std::size_t slot;
         ChaosInput input;
         TapTail tail;
+        ChaosState::Lattice* field; // or
+        ChaosState::Pendulum* pendulum;
+        ChaosState::Lattice::Due field_due;
+        ChaosState::Pendulum::Due pendulum_due;
     };
 
     void tick_source(std::size_t i, const Tick& tick);
-    // Runs the simulation steps the waiting lattice fields owe, side by side, and writes their
-    // taps. A tick runs them before a source that reads one of them and after its last source.
-    void run_pending_lattices();
+    // Runs the simulation the waiting lattice fields and pendulums owe, side by side, and writes
+    // their taps. A tick runs it before a source that reads one of them and after its last source.
+    void run_pending_chaos();
     void write_taps(std::size_t i, const Taps& raw, const TapTail& tail);
     void tick_output(std::size_t o, const Tick& tick, EventList& events);
     float signal_value(std::size_t o, const Tick& tick) const;
@@ -158,9 +163,7 @@ private:
 
     // Source j reads, through its routes, the taps of this tick of the sources in bit i < j.
     std::array<std::uint16_t, source_slots> reads_this_tick_{};
-    std::array<PendingLattice, source_slots> pending_{};
-    std::array<ChaosState::Lattice*, source_slots> pending_fields_{};
-    std::array<ChaosState::Lattice::Due, source_slots> pending_due_{};
+    std::array<PendingChaos, source_slots> pending_{};
     std::size_t pending_count_ = 0;
     std::uint16_t pending_slots_ = 0; // bit i: source i waits
     LatticeLanes lanes_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zentrel/chaos.hpp"
+#include "zentrel/lanes.hpp"
 
 #include <array>
 #include <cstddef>
@@ -18,16 +19,10 @@ class LatticeLanes {
 public:
     static constexpr std::size_t max_lanes = 16;
 
-    // The instruction sets the lanes can run on: SSE2 on every x86-64 processor, AVX2 (without
-    // fused multiply-add, so with the same bits) where the processor has it.
-    enum class Isa { Sse2, Avx2 };
-    // The widest set this processor runs, found once when the program starts.
-    static Isa best_isa();
-
     // Runs due[k].steps simulation steps with damping due[k].damp on fields[k], for up to
     // `max_lanes` fields.
     void simulate(std::span<ChaosState::Lattice* const> fields,
-                  std::span<const ChaosState::Lattice::Due> due, Isa isa = best_isa());
+                  std::span<const ChaosState::Lattice::Due> due, LaneIsa isa = best_lane_isa());
 
 private:
     using Heights = std::array<float, hex_points * max_lanes>;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 // The engine's own mathematical functions. A platform's maths library may give another last bit
 // than the next one (and glibc even picks other code on a processor with FMA), which would make
@@ -25,6 +27,11 @@
 // The functions are written branch-light (both polynomials are evaluated and one is selected),
 // so that a loop over several sources can run them side by side in vector registers.
 namespace zentrel::maths {
+
+// Two and four doubles, one lane per source: sin and cos take them too. A function that takes
+// four is only ever inlined into code built for AVX2, so its argument never crosses a call.
+using Doubles2 = double __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
 
 namespace detail {
 
@@ -100,15 +107,6 @@ inline double expm1_kernel(double hi, double lo) {
     return hi - (lo - (r * c) / (2.0 - c));
 }
 
-// Splits x into its nearest multiple n of pi/2 and the rest hi + lo (|hi| <= pi/4 + tiny).
-// pi/2 is taken in three pieces of 33 bits (whose products with n < 2^20 are exact) and a tail,
-// and the pieces are subtracted with their rounding errors kept.
-struct Reduced {
-    double hi;
-    double lo;
-    std::uint64_t quadrant;
-};
-
 // x rounded toward zero.
 inline double trunc(double x) {
     // Below 2^52 the conversion to an integer truncates exactly; above, x is an integer.
@@ -140,66 +138,136 @@ inline double exact_fmod(double x, double y) {
     return copysign(r, x);
 }
 
-inline Reduced reduce_half_pi(double x) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+using Bits2 = std::uint64_t __attribute__((vector_size(16)));
+using Bits4 = std::uint64_t __attribute__((vector_size(32)));
+
+// The bits of a double, or of each lane.
+inline std::uint64_t bits_of(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+[[gnu::always_inline]] inline Bits2 bits_of(Doubles2 x) {
+    return reinterpret_cast<Bits2>(x);
+}
+[[gnu::always_inline]] inline Bits4 bits_of(Doubles4 x) {
+    return reinterpret_cast<Bits4>(x);
+}
+
+// |x| for a double or each lane.
+template <class T>
+[[gnu::always_inline]] inline T abs_of(T x) {
+    if constexpr (std::is_same_v<T, double>)
+        return fabs(x);
+    else
+        return reinterpret_cast<T>(bits_of(x) & ~(std::uint64_t{1} << 63));
+}
+
+// Arguments beyond 2^20 pi/2 are first replaced by their exact remainder of the double nearest
+// 2 pi, so that the reduction below, exact only up to there, keeps its bounds.
+template <class T>
+[[gnu::always_inline]] inline T bring_near(T x) {
+    constexpr double exact_limit = 0x1p20 * 1.5707963267948966;
+    constexpr double two_pi = 6.283185307179586;
+    if constexpr (std::is_same_v<T, double>) {
+        if (!(fabs(x) < exact_limit) && fabs(x) < inf) x = exact_fmod(x, two_pi);
+    } else {
+        for (std::size_t i = 0; i < sizeof(T) / sizeof(double); ++i) {
+            if (!(fabs(x[i]) < exact_limit) && fabs(x[i]) < inf) x[i] = exact_fmod(x[i], two_pi);
+        }
+    }
+    return x;
+}
+
+// x as its nearest multiple of pi/2 (quadrant: its low two bits) and the rest hi + lo
+// (|hi| <= pi/4 + tiny). pi/2 is taken in three pieces of 33 bits (whose products with integers
+// below 2^20 are exact) and a tail, and the pieces are subtracted with their rounding errors kept.
+template <class T>
+struct Reduced {
+    T hi;
+    T lo;
+    decltype(bits_of(T{})) quadrant;
+};
+
+template <class T>
+[[gnu::always_inline]] inline Reduced<T> reduce_half_pi(T x) {
     constexpr double inv_pio2 = 6.36619772367581382433e-01;
     constexpr double pio2_1 = 1.57079632673412561417e+00;
     constexpr double pio2_2 = 6.07710050630396597660e-11;
     constexpr double pio2_3 = 2.02226624871116645580e-21;
     constexpr double pio2_3t = 8.47842766036889956997e-32;
-    constexpr double exact_limit = 0x1p20 * 1.5707963267948966;
-    // Large arguments: first the exact remainder of the double nearest 2 pi.
-    if (!(fabs(x) < exact_limit) && fabs(x) < inf) x = exact_fmod(x, 6.283185307179586);
-    const double shifted = x * inv_pio2 + round_shift;
-    const double n = shifted - round_shift;
-    const double r0 = x - n * pio2_1;
-    const double w1 = n * pio2_2;
-    const double s1 = r0 - w1;
-    const double b1 = s1 - r0;
-    const double e1 = (r0 - (s1 - b1)) + (-w1 - b1);
-    const double w2 = n * pio2_3;
-    const double s2 = s1 - w2;
-    const double b2 = s2 - s1;
-    const double e2 = (s1 - (s2 - b2)) + (-w2 - b2);
-    const double tail = (e1 + e2) - n * pio2_3t;
-    const double hi = s2 + tail;
-    return {hi, tail - (hi - s2), std::bit_cast<std::uint64_t>(shifted) & 3u};
+    x = bring_near(x);
+    const T shifted = x * inv_pio2 + round_shift;
+    const T n = shifted - round_shift;
+    const T r0 = x - n * pio2_1;
+    const T w1 = n * pio2_2;
+    const T s1 = r0 - w1;
+    const T b1 = s1 - r0;
+    const T e1 = (r0 - (s1 - b1)) + (-w1 - b1);
+    const T w2 = n * pio2_3;
+    const T s2 = s1 - w2;
+    const T b2 = s2 - s1;
+    const T e2 = (s1 - (s2 - b2)) + (-w2 - b2);
+    const T tail = (e1 + e2) - n * pio2_3t;
+    const T hi = s2 + tail;
+    return {hi, tail - (hi - s2), bits_of(shifted) & 3u};
 }
 
 // sin(x + y) for |x| <= pi/4, y a small correction of x.
-inline double sin_kernel(double x, double y) {
+template <class T>
+[[gnu::always_inline]] inline T sin_kernel(T x, T y) {
     constexpr double s1 = -1.66666666666666324348e-01;
     constexpr double s2 = 8.33333333332248946124e-03;
     constexpr double s3 = -1.98412698298579493134e-04;
     constexpr double s4 = 2.75573137070700676789e-06;
     constexpr double s5 = -2.50507602534068634195e-08;
     constexpr double s6 = 1.58969099521155010221e-10;
-    const double z = x * x;
-    const double v = z * x;
-    const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
+    const T z = x * x;
+    const T v = z * x;
+    const T r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
     return x - ((z * (0.5 * y - v * r) - y) - v * s1);
 }
 
 // cos(x + y) for |x| <= pi/4, y a small correction of x.
-inline double cos_kernel(double x, double y) {
+template <class T>
+[[gnu::always_inline]] inline T cos_kernel(T x, T y) {
     constexpr double c1 = 4.16666666666666019037e-02;
     constexpr double c2 = -1.38888888888741095749e-03;
     constexpr double c3 = 2.48015872894767294178e-05;
     constexpr double c4 = -2.75573143513906633035e-07;
     constexpr double c5 = 2.08757232129817482790e-09;
     constexpr double c6 = -1.13596475577881948265e-11;
-    const double z = x * x;
-    const double w = z * z;
-    const double r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
-    const double hz = 0.5 * z;
-    const double one_less = 1.0 - hz;
+    const T z = x * x;
+    const T w = z * z;
+    const T r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
+    const T hz = 0.5 * z;
+    const T one_less = 1.0 - hz;
     return one_less + (((1.0 - one_less) - hz) + (z * r - x * y));
 }
 
 // The value of quadrant q (0..3) of sin, given sin and cos of the reduced argument.
-inline double by_quadrant(std::uint64_t q, double s, double c) {
-    const double v = (q & 1u) ? c : s;
-    return (q & 2u) ? -v : v;
+template <class T, class Q>
+[[gnu::always_inline]] inline T by_quadrant(Q q, T s, T c) {
+    const T v = (q & 1u) != 0 ? c : s;
+    return (q & 2u) != 0 ? -v : v;
 }
+
+template <class T>
+[[gnu::always_inline]] inline T sin_of(T x) {
+    const Reduced<T> r = reduce_half_pi(x);
+    const T v = by_quadrant(r.quadrant, sin_kernel(r.hi, r.lo), cos_kernel(r.hi, r.lo));
+    // Below 2^-27 sin x rounds to x, whose sign a zero keeps.
+    return abs_of(x) < 0x1p-27 ? x : v;
+}
+
+template <class T>
+[[gnu::always_inline]] inline T cos_of(T x) {
+    const Reduced<T> r = reduce_half_pi(x);
+    return by_quadrant(r.quadrant + 1u, sin_kernel(r.hi, r.lo), cos_kernel(r.hi, r.lo));
+}
+
+#pragma GCC diagnostic pop
 
 // log x as an unevaluated sum hi + lo, for finite x > 0 (normal): k ln 2 + log m with m in
 // [sqrt(1/2), sqrt(2)). The large parts k ln 2 (ln 2 in 32 bits, so the product is exact) and
@@ -305,18 +373,28 @@ inline float fmod(float x, float y) {
 }
 
 inline double sin(double x) {
-    const detail::Reduced r = detail::reduce_half_pi(x);
-    const double v = detail::by_quadrant(r.quadrant, detail::sin_kernel(r.hi, r.lo),
-                                         detail::cos_kernel(r.hi, r.lo));
-    // Below 2^-27 sin x rounds to x, whose sign a zero keeps.
-    return detail::fabs(x) < 0x1p-27 ? x : v;
+    return detail::sin_of(x);
+}
+inline double cos(double x) {
+    return detail::cos_of(x);
 }
 
-inline double cos(double x) {
-    const detail::Reduced r = detail::reduce_half_pi(x);
-    return detail::by_quadrant(r.quadrant + 1u, detail::sin_kernel(r.hi, r.lo),
-                               detail::cos_kernel(r.hi, r.lo));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Lane by lane the same bits as the double forms.
+[[gnu::always_inline]] inline Doubles2 sin(Doubles2 x) {
+    return detail::sin_of(x);
 }
+[[gnu::always_inline]] inline Doubles2 cos(Doubles2 x) {
+    return detail::cos_of(x);
+}
+[[gnu::always_inline]] inline Doubles4 sin(Doubles4 x) {
+    return detail::sin_of(x);
+}
+[[gnu::always_inline]] inline Doubles4 cos(Doubles4 x) {
+    return detail::cos_of(x);
+}
+#pragma GCC diagnostic pop
 
 inline double exp(double x) {
     return detail::exp_with(x, 0.0);

@@ -104,11 +104,11 @@ template <std::size_t L>
 }
 
 template <std::size_t L>
-void step(LatticeLanes::Isa isa, float* now, float* before, float* next, const int* steps,
-          const float* damps, int most) {
+void step(LaneIsa isa, float* now, float* before, float* next, const int* steps, const float* damps,
+          int most) {
     // Four lanes fill only half an AVX2 vector: they run as SSE2.
     if constexpr (L >= 8) {
-        if (isa == LatticeLanes::Isa::Avx2) {
+        if (isa == LaneIsa::Avx2) {
             step_avx2<L>(now, before, next, steps, damps, most);
             return;
         }
@@ -116,19 +116,10 @@ void step(LatticeLanes::Isa isa, float* now, float* before, float* next, const i
     step_sse2<L>(now, before, next, steps, damps, most);
 }
 
-const LatticeLanes::Isa detected_isa = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? LatticeLanes::Isa::Avx2 : LatticeLanes::Isa::Sse2;
-}();
-
 } // namespace
 
-LatticeLanes::Isa LatticeLanes::best_isa() {
-    return detected_isa;
-}
-
 void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
-                            std::span<const ChaosState::Lattice::Due> due, Isa isa) {
+                            std::span<const ChaosState::Lattice::Due> due, LaneIsa isa) {
     const std::size_t count = std::min(fields.size(), max_lanes);
     // The narrowest lane count that holds every field.
     const std::size_t lanes = count <= 4 ? 4 : (count <= 8 ? 8 : 16);
