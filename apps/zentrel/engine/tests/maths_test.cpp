@@ -199,6 +199,7 @@ TEST(Maths, SpecialValues) {
     EXPECT_EQ(maths::pow(1.0f, 3.7f), 1.0f);
     EXPECT_EQ(maths::pow(0.25f, 0.5f), 0.5f);
     EXPECT_EQ(maths::pow(7.0, 0.0), 1.0);
+    EXPECT_EQ(maths::pow(0.7f, 1.0f), 0.7f);
     EXPECT_TRUE(std::isnan(maths::pow(-2.0, 0.5)));
     EXPECT_EQ(maths::tanh(0.0f), 0.0f);
     EXPECT_EQ(maths::tanh(30.0f), 1.0f);

@@ -424,10 +424,12 @@ inline double log(double x) {
     return tiny ? v.hi - 54.0 * detail::ln2 : v.hi;
 }
 
-// x^y for x >= 0 (a negative x gives NaN); x^0 is 1.
+// x^y for x >= 0 (a negative x gives NaN); x^0 is 1 and x^1 is x.
 inline double pow(double x, double y) {
     if (y == 0.0) return 1.0;
     if (x != x || x < 0.0) return detail::nan;
+    // Exact, and common: a curve at its straight setting.
+    if (y == 1.0) return x;
     if (x == 0.0 || !(x < detail::inf)) return exp(y * log(x));
     const bool tiny = x < 0x1p-1022;
     detail::Sum l = detail::log_positive(tiny ? x * 0x1p54 : x);
