@@ -14,41 +14,21 @@ using chaos::links;
 using chaos::next_height;
 using chaos::probe_cx;
 using chaos::probe_cy;
+using chaos::Row;
+using chaos::rows;
 
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
-// A row of the lattice, points [first, end). In every row but the outermost two, the points
-// between the row's ends have all six neighbours at the same index offsets, so a simulation step
-// can work through them with fixed offsets (which the compiler turns into vector code).
-struct Row {
-    std::uint32_t first;
-    std::uint32_t end;
-    bool inner;
-    std::array<std::int32_t, 6> offsets;
-};
-
-constexpr std::array<Row, 19> rows = [] {
-    std::array<Row, 19> all{};
-    std::uint32_t first = 0;
-    for (int r = -9; r <= 9; ++r) {
-        Row& row = all[static_cast<std::size_t>(r + 9)];
-        row.first = first;
-        row.end = first + static_cast<std::uint32_t>(19 - (r < 0 ? -r : r));
-        row.inner = r != -9 && r != 9;
-        for (std::uint32_t i = first + 1; row.inner && i + 1 < row.end; ++i) {
-            for (std::size_t slot = 0; slot < 6; ++slot) {
-                const std::int32_t offset =
-                    hex_lattice.points[i].neighbours[slot] - static_cast<std::int32_t>(i);
-                if (i == first + 1) row.offsets[slot] = offset;
-                if (hex_lattice.points[i].neighbours[slot] < 0 || row.offsets[slot] != offset)
-                    throw "inner points of a row must share their neighbour offsets";
-            }
-        }
-        first = row.end;
-    }
+// The points' positions as two lists, for loops that run in vector registers.
+constexpr auto coordinates = [](float HexPoint::*axis) {
+    std::array<float, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i)
+        all[i] = hex_lattice.points[i].*axis;
     return all;
-}();
+};
+constexpr std::array<float, hex_points> point_x = coordinates(&HexPoint::x);
+constexpr std::array<float, hex_points> point_y = coordinates(&HexPoint::y);
 
 // The lattice point nearest (x, y); the earlier point wins a tie, and NaN distances never win.
 std::uint32_t nearest_point(float x, float y) {
@@ -104,22 +84,44 @@ void ChaosState::Lattice::push_wave(float b, int count) {
     const float angle = chaos::two_pi * b;
     const float dx = maths::cos(angle);
     const float dy = maths::sin(angle);
-    const auto projection = [&](const HexPoint& p) { return p.x * dx + p.y * dy; };
+    std::array<float, hex_points> projection;
+    for (std::size_t i = 0; i < hex_points; ++i)
+        projection[i] = point_x[i] * dx + point_y[i] * dy;
+    // The smallest projection, NaN ignored, taken in eight interleaved runs so that it runs in
+    // vector registers. Only a zero's sign could depend on the order, and the band test below
+    // gives the same answer for either.
+    constexpr std::size_t runs = 8;
+    std::array<float, runs> lowest_of_run;
+    lowest_of_run.fill(std::numeric_limits<float>::infinity());
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        float& lowest = lowest_of_run[i % runs];
+        lowest = projection[i] < lowest ? projection[i] : lowest;
+    }
     float lowest = std::numeric_limits<float>::infinity();
-    for (const HexPoint& p : hex_lattice.points)
-        lowest = min(lowest, projection(p));
+    for (const float run_lowest : lowest_of_run)
+        lowest = run_lowest < lowest ? run_lowest : lowest;
+    // The band's heights side by side, so that each push lifts all of them at once.
+    std::array<std::uint32_t, hex_points> band;
+    std::array<float, hex_points> band_now;
+    std::array<float, hex_points> band_before;
+    std::size_t size = 0;
     const auto now_heights = current();
     const auto before = previous();
-    for (std::size_t i = 0; i < hex_points; ++i) {
-        if (!(projection(hex_lattice.points[i]) - lowest < 0.45f)) continue;
-        float now_height = now_heights[i];
-        float before_height = before[i];
-        for (int k = 0; k < count; ++k) {
-            now_height += 0.8f;
-            before_height += 0.5f;
+    for (std::uint32_t i = 0; i < hex_points; ++i) {
+        if (!(projection[i] - lowest < 0.45f)) continue;
+        band[size] = i;
+        band_now[size] = now_heights[i];
+        band_before[size++] = before[i];
+    }
+    for (int k = 0; k < count; ++k) {
+        for (std::size_t j = 0; j < size; ++j) {
+            band_now[j] += 0.8f;
+            band_before[j] += 0.5f;
         }
-        now_heights[i] = now_height;
-        before[i] = before_height;
+    }
+    for (std::size_t j = 0; j < size; ++j) {
+        now_heights[band[j]] = band_now[j];
+        before[band[j]] = band_before[j];
     }
 }
 

@@ -37,18 +37,20 @@ template <class V, class Doubles, class Ints, std::size_t L>
             std::memcpy(&damp, damps + c, sizeof damp);
             Doubles sum_low{};
             Doubles sum_high{};
-            for (std::size_t i = 0; i < hex_points; ++i) {
+            // Point i's new heights from its own and its neighbours', summed in their order.
+            const auto point = [&](std::size_t i, const auto& neighbour_of, std::uint32_t count,
+                                   float divisor) {
                 V height;
                 V was;
                 std::memcpy(&height, now + i * L + c, sizeof height);
                 std::memcpy(&was, before + i * L + c, sizeof was);
                 V gaps{};
-                for (std::uint32_t j = 0; j < links[i].count; ++j) {
+                for (std::uint32_t j = 0; j < count; ++j) {
                     V neighbour;
-                    std::memcpy(&neighbour, now + links[i].to[j] * L + c, sizeof neighbour);
+                    std::memcpy(&neighbour, now + neighbour_of(j) * L + c, sizeof neighbour);
                     gaps += neighbour - height;
                 }
-                const V v = height + (height - was) * damp + gaps / links[i].divisor * 0.9f;
+                const V v = height + (height - was) * damp + gaps / divisor * 0.9f;
                 std::memcpy(next + i * L + c, &v, sizeof v);
                 if constexpr (w == 8) {
                     sum_low +=
@@ -61,6 +63,30 @@ template <class V, class Doubles, class Ints, std::size_t L>
                     sum_high +=
                         __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Doubles);
                 }
+            };
+            const auto edge = [&](std::size_t i) {
+                point(
+                    i, [&](std::uint32_t j) { return std::size_t{links[i].to[j]}; }, links[i].count,
+                    links[i].divisor);
+            };
+            for (const chaos::Row& row : chaos::rows) {
+                if (!row.inner) {
+                    for (std::size_t i = row.first; i < row.end; ++i)
+                        edge(i);
+                    continue;
+                }
+                // Between a row's ends every point has its six neighbours at fixed offsets.
+                edge(row.first);
+                for (std::size_t i = row.first + 1; i + 1 < row.end; ++i) {
+                    point(
+                        i,
+                        [&](std::uint32_t j) {
+                            return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) +
+                                                            row.offsets[j]);
+                        },
+                        6, 6.0f);
+                }
+                edge(row.end - 1);
             }
             for (std::size_t s = 0; s < w / 2; ++s) {
                 mean[c + s] = static_cast<float>(sum_low[s] / static_cast<double>(hex_points));
