@@ -242,7 +242,7 @@ void sin_cos_two(const double* x, double* s, double* c) {
     sin_cos<maths::Doubles4>(x, s, c);
 }
 
-TEST(Maths, VectorSinAndCosGiveEachLaneTheBitsOfTheDoubleForms) {
+TEST(Maths, VectorAndPairedSinAndCosGiveTheBitsOfTheDoubleForms) {
     const double args[] = {0.3, -2.6,  1e-30, -0.0,   3.0e6, -7.5e9,
                            nan, 1e300, 11.0,  -0.785, 2.1e5, inf};
     const auto same = [](double a, double b) {
@@ -256,6 +256,8 @@ TEST(Maths, VectorSinAndCosGiveEachLaneTheBitsOfTheDoubleForms) {
         for (std::size_t k = 0; k < 4; ++k) {
             EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin " << args[i + k];
             EXPECT_TRUE(same(c[k], maths::cos(args[i + k]))) << "cos " << args[i + k];
+            const auto both = maths::sin_cos(args[i + k]);
+            EXPECT_TRUE(same(both.sin, s[k]) && same(both.cos, c[k])) << "sin_cos " << args[i + k];
         }
         if (best_lane_isa() != LaneIsa::Avx2) continue;
         sin_cos_four(args + i, s, c);

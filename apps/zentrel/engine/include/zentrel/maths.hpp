@@ -267,6 +267,22 @@ template <class T>
     return by_quadrant(r.quadrant + 1u, sin_kernel(r.hi, r.lo), cos_kernel(r.hi, r.lo));
 }
 
+// sin x and cos x from one reduction: the same bits as sin_of and cos_of.
+template <class T>
+struct SinCos {
+    T sin;
+    T cos;
+};
+
+template <class T>
+[[gnu::always_inline]] inline SinCos<T> sin_cos_of(T x) {
+    const Reduced<T> r = reduce_half_pi(x);
+    const T s = sin_kernel(r.hi, r.lo);
+    const T c = cos_kernel(r.hi, r.lo);
+    return {abs_of(x) < 0x1p-27 ? x : by_quadrant(r.quadrant, s, c),
+            by_quadrant(r.quadrant + 1u, s, c)};
+}
+
 #pragma GCC diagnostic pop
 
 // log x as an unevaluated sum hi + lo, for finite x > 0 (normal): k ln 2 + log m with m in
@@ -393,6 +409,10 @@ inline double cos(double x) {
 }
 [[gnu::always_inline]] inline Doubles4 cos(Doubles4 x) {
     return detail::cos_of(x);
+}
+template <class T>
+[[gnu::always_inline]] inline detail::SinCos<T> sin_cos(T x) {
+    return detail::sin_cos_of(x);
 }
 #pragma GCC diagnostic pop
 

@@ -24,14 +24,14 @@ template <class T>
     const T phi2 = s.theta2 - tilt;
     const T delta = phi1 - phi2;
     const T d = 3.0 - maths::cos(2.0 * delta);
-    const T sin_delta = maths::sin(delta);
-    const T cos_delta = maths::cos(delta);
+    const auto [sin_delta, cos_delta] = maths::sin_cos(delta);
+    const auto [sin_phi1, cos_phi1] = maths::sin_cos(phi1);
     const T w1 = s.omega1 * s.omega1;
     const T w2 = s.omega2 * s.omega2;
-    const T domega1 = (-29.43 * maths::sin(phi1) - 9.81 * maths::sin(phi1 - 2.0 * phi2) -
+    const T domega1 = (-29.43 * sin_phi1 - 9.81 * maths::sin(phi1 - 2.0 * phi2) -
                        2.0 * sin_delta * (w2 + w1 * cos_delta)) /
                       d;
-    const T domega2 = 2.0 * sin_delta * (2.0 * w1 + 19.62 * maths::cos(phi1) + w2 * cos_delta) / d;
+    const T domega2 = 2.0 * sin_delta * (2.0 * w1 + 19.62 * cos_phi1 + w2 * cos_delta) / d;
     return {s.omega1, s.omega2, domega1, domega2};
 }
 
