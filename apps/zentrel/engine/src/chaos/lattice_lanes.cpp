@@ -177,11 +177,42 @@ void step(LaneIsa isa, Buffers& buffers, const int* steps, const float* damps, i
 
 } // namespace
 
+namespace {
+
+// Lays the fields' heights out lane by lane, runs the steps and gives the heights back.
+template <std::size_t L>
+void run(LaneIsa isa, std::span<ChaosState::Lattice* const> fields, std::array<int, 16>& steps,
+         const std::array<float, 16>& damps, int most, float* now, float* before, float* next) {
+    const std::size_t count = fields.size();
+    for (std::size_t s = 0; s < count; ++s) {
+        const auto field_now = fields[s]->current();
+        const auto field_before = fields[s]->previous();
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            now[i * L + s] = field_now[i];
+            before[i * L + s] = field_before[i];
+        }
+    }
+    // Lanes without a field hold what the last call left there; they take every step, so that
+    // fields that all take a step can skip the masking.
+    for (std::size_t s = count; s < L; ++s)
+        steps[s] = most;
+    Buffers buffers{.now = now, .before = before, .next = next};
+    step<L>(isa, buffers, steps.data(), damps.data(), most);
+    for (std::size_t s = 0; s < count; ++s) {
+        const auto field_now = fields[s]->current();
+        const auto field_before = fields[s]->previous();
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            field_now[i] = buffers.now[i * L + s];
+            field_before[i] = buffers.before[i * L + s];
+        }
+    }
+}
+
+} // namespace
+
 void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
                             std::span<const ChaosState::Lattice::Due> due, LaneIsa isa) {
     const std::size_t count = std::min(fields.size(), max_lanes);
-    // The narrowest lane count that holds every field.
-    const std::size_t lanes = count <= 4 ? 4 : (count <= 8 ? 8 : 16);
     std::array<int, max_lanes> steps{};
     std::array<float, max_lanes> damps{};
     int most = 0;
@@ -189,33 +220,16 @@ void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
         steps[s] = due[s].steps;
         damps[s] = due[s].damp;
         most = std::max(most, steps[s]);
-        const auto now = fields[s]->current();
-        const auto before = fields[s]->previous();
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            now_[i * lanes + s] = now[i];
-            before_[i * lanes + s] = before[i];
-        }
     }
     if (most == 0) return;
-    // Lanes without a field hold what the last call left there; they take every step, so that
-    // fields that all take a step can skip the masking.
-    for (std::size_t s = count; s < lanes; ++s)
-        steps[s] = most;
-    Buffers buffers{.now = now_.data(), .before = before_.data(), .next = next_.data()};
-    if (lanes == 4)
-        step<4>(isa, buffers, steps.data(), damps.data(), most);
-    else if (lanes == 8)
-        step<8>(isa, buffers, steps.data(), damps.data(), most);
+    // The narrowest lane count that holds every field.
+    const auto used = fields.first(count);
+    if (count <= 4)
+        run<4>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
+    else if (count <= 8)
+        run<8>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
     else
-        step<16>(isa, buffers, steps.data(), damps.data(), most);
-    for (std::size_t s = 0; s < count; ++s) {
-        const auto now = fields[s]->current();
-        const auto before = fields[s]->previous();
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            now[i] = buffers.now[i * lanes + s];
-            before[i] = buffers.before[i * lanes + s];
-        }
-    }
+        run<16>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
 }
 
 } // namespace zentrel
