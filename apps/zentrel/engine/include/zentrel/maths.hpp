@@ -19,7 +19,8 @@
 //   double exp, exp2: below 1 ulp where the result is a normal number.
 //   double log: below 1 ulp. double pow (x >= 0): below 1 ulp + |y log x| 2^-52 ulps.
 //   float sin, cos, exp, exp2, pow, tanh, atan2: computed in double and rounded once, so the
-//     result is the correctly rounded one apart from rare halfway cases (below 0.51 ulp).
+//     result is the correctly rounded one apart from rare halfway cases (below 0.51 ulp); sin
+//     and cos use shorter polynomials, accurate to about 2^-37, which is all a float needs.
 //   fmod: exact, as in IEEE.
 // Special values follow the usual conventions: NaN in gives NaN out, sin and cos of an infinity
 // give NaN, exp of -infinity gives 0, pow of a negative base gives NaN.
@@ -285,6 +286,49 @@ template <class T>
 
 #pragma GCC diagnostic pop
 
+// For float results: x as its nearest multiple of pi/2 and the rest, in double. pi/2 in two
+// pieces (25 bits, whose products with integers below 2^28 are exact, and the rest) leaves an
+// error far below a float's last bit.
+struct FloatReduced {
+    double r;
+    std::uint64_t quadrant;
+};
+
+inline FloatReduced reduce_half_pi_for_float(double x) {
+    constexpr double inv_pio2 = 6.36619772367581382433e-01;
+    constexpr double pio2_1 = 1.57079631090164184570e+00;
+    constexpr double pio2_1t = 1.58932547735281966916e-08;
+    constexpr double exact_limit = 0x1p28 * 1.5707963267948966;
+    if (!(fabs(x) < exact_limit) && fabs(x) < inf) x = exact_fmod(x, 6.283185307179586);
+    const double shifted = x * inv_pio2 + round_shift;
+    const double n = shifted - round_shift;
+    return {(x - n * pio2_1) - n * pio2_1t, bits_of(shifted) & 3u};
+}
+
+// sin x and cos x for |x| <= pi/4 to about 2^-37 relative: enough for a float result.
+inline double sin_kernel_for_float(double x) {
+    constexpr double s1 = -0x15555554cbac77.0p-55;
+    constexpr double s2 = 0x111110896efbb2.0p-59;
+    constexpr double s3 = -0x1a00f9e2cae774.0p-65;
+    constexpr double s4 = 0x16cd878c3b46a7.0p-71;
+    const double z = x * x;
+    const double w = z * z;
+    const double r = s3 + z * s4;
+    const double s = z * x;
+    return (x + s * (s1 + z * s2)) + s * w * r;
+}
+
+inline double cos_kernel_for_float(double x) {
+    constexpr double c0 = -0x1ffffffd0c5e81.0p-54;
+    constexpr double c1 = 0x155553e1053a42.0p-57;
+    constexpr double c2 = -0x16c087e80f1e27.0p-62;
+    constexpr double c3 = 0x199342e0ee5069.0p-68;
+    const double z = x * x;
+    const double w = z * z;
+    const double r = c2 + z * c3;
+    return ((1.0 + z * c0) + w * c1) + (w * z) * r;
+}
+
 // log x as an unevaluated sum hi + lo, for finite x > 0 (normal): k ln 2 + log m with m in
 // [sqrt(1/2), sqrt(2)). The large parts k ln 2 (ln 2 in 32 bits, so the product is exact) and
 // m - 1 are added with their rounding error kept, so that pow can raise to large powers.
@@ -463,10 +507,14 @@ inline double pow(double x, double y) {
 }
 
 inline float sin(float x) {
-    return static_cast<float>(sin(static_cast<double>(x)));
+    const detail::FloatReduced r = detail::reduce_half_pi_for_float(x);
+    return static_cast<float>(detail::by_quadrant(r.quadrant, detail::sin_kernel_for_float(r.r),
+                                                  detail::cos_kernel_for_float(r.r)));
 }
 inline float cos(float x) {
-    return static_cast<float>(cos(static_cast<double>(x)));
+    const detail::FloatReduced r = detail::reduce_half_pi_for_float(x);
+    return static_cast<float>(detail::by_quadrant(
+        r.quadrant + 1u, detail::sin_kernel_for_float(r.r), detail::cos_kernel_for_float(r.r)));
 }
 inline float exp(float x) {
     return static_cast<float>(exp(static_cast<double>(x)));
