@@ -72,9 +72,10 @@ void BM_Tick(benchmark::State& bench, const Patch& patch) {
     }
     bench.counters["events_per_tick"] =
         static_cast<double>(sent) / static_cast<double>(bench.iterations());
-    // The tick's time over the 1 ms it stands for: the share of one core the patch takes.
-    bench.counters["core_share"] = benchmark::Counter(
-        0.001, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The tick's time over the 1 ms it stands for, in percent: the share of one core the patch
+    // takes (the library prints an inverted counter with an "s", which means nothing here).
+    bench.counters["core_percent"] = benchmark::Counter(
+        0.00001, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
