@@ -152,60 +152,124 @@ template <class V, class Doubles, class Ints, std::size_t L>
     }
 }
 
-template <std::size_t L>
-void step_sse2(Buffers& buffers, const int* steps, const float* damps, int most) {
-    step_lanes<Floats4, Doubles2, Ints4, L>(buffers, steps, damps, most);
+// Turns w vectors of w values (rows) into the w columns, in registers.
+template <class V>
+[[gnu::always_inline]] inline void transpose(std::array<V, sizeof(V) / sizeof(float)>& a) {
+    if constexpr (sizeof(V) == 32) {
+        std::array<V, 8> t;
+        for (std::size_t k = 0; k < 8; k += 2) {
+            t[k] = __builtin_shufflevector(a[k], a[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            t[k + 1] = __builtin_shufflevector(a[k], a[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+        std::array<V, 8> u;
+        for (std::size_t k = 0; k < 8; k += 4) {
+            u[k] = __builtin_shufflevector(t[k], t[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[k + 1] = __builtin_shufflevector(t[k], t[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            u[k + 2] = __builtin_shufflevector(t[k + 1], t[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[k + 3] = __builtin_shufflevector(t[k + 1], t[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            a[k] = __builtin_shufflevector(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            a[k + 4] = __builtin_shufflevector(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    } else {
+        const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 1, 5);
+        const V t1 = __builtin_shufflevector(a[0], a[1], 2, 6, 3, 7);
+        const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 1, 5);
+        const V t3 = __builtin_shufflevector(a[2], a[3], 2, 6, 3, 7);
+        a[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        a[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        a[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    }
+}
+
+inline constexpr std::array<float, hex_points> flat{};
+
+// Copies one list of every field (current or previous heights) into the lanes, lane s holding
+// field s (`into_lanes`), or back out of them. Lanes without a field are filled with zeros and
+// never copied out. Blocks of w points of w fields are turned around in registers.
+template <class V, std::size_t L>
+[[gnu::always_inline]] inline void transfer(std::span<ChaosState::Lattice* const> fields,
+                                            bool previous, float* lanes, bool into_lanes) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    std::array<float*, L> list{};
+    for (std::size_t s = 0; s < L; ++s) {
+        list[s] = s < fields.size()
+                      ? (previous ? fields[s]->previous() : fields[s]->current()).data()
+                      : nullptr;
+    }
+    const auto field_list = [&](std::size_t s) -> const float* {
+        return list[s] ? list[s] : flat.data();
+    };
+    std::size_t j = 0;
+    for (; j + w <= hex_points; j += w) {
+        for (std::size_t c = 0; c < L; c += w) {
+            std::array<V, w> block;
+            for (std::size_t k = 0; k < w; ++k) {
+                if (into_lanes)
+                    std::memcpy(&block[k], field_list(c + k) + j, sizeof(V));
+                else
+                    std::memcpy(&block[k], lanes + (j + k) * L + c, sizeof(V));
+            }
+            transpose(block);
+            for (std::size_t k = 0; k < w; ++k) {
+                if (into_lanes)
+                    std::memcpy(lanes + (j + k) * L + c, &block[k], sizeof(V));
+                else if (list[c + k])
+                    std::memcpy(list[c + k] + j, &block[k], sizeof(V));
+            }
+        }
+    }
+    for (; j < hex_points; ++j) {
+        for (std::size_t s = 0; s < L; ++s) {
+            if (into_lanes)
+                lanes[j * L + s] = field_list(s)[j];
+            else if (list[s])
+                list[s][j] = lanes[j * L + s];
+        }
+    }
+}
+
+// Lays the fields' heights out lane by lane, runs the steps and gives the heights back.
+template <class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void run_lanes(std::span<ChaosState::Lattice* const> fields,
+                                             Buffers buffers, const int* steps, const float* damps,
+                                             int most) {
+    transfer<V, L>(fields, false, buffers.now, true);
+    transfer<V, L>(fields, true, buffers.before, true);
+    step_lanes<V, Doubles, Ints, L>(buffers, steps, damps, most);
+    transfer<V, L>(fields, false, buffers.now, false);
+    transfer<V, L>(fields, true, buffers.before, false);
 }
 
 template <std::size_t L>
-[[gnu::target("avx2")]] void step_avx2(Buffers& buffers, const int* steps, const float* damps,
-                                       int most) {
-    step_lanes<Floats8, Doubles4, Ints8, L>(buffers, steps, damps, most);
+void run_sse2(std::span<ChaosState::Lattice* const> fields, Buffers buffers, const int* steps,
+              const float* damps, int most) {
+    run_lanes<Floats4, Doubles2, Ints4, L>(fields, buffers, steps, damps, most);
 }
 
 template <std::size_t L>
-void step(LaneIsa isa, Buffers& buffers, const int* steps, const float* damps, int most) {
+[[gnu::target("avx2")]] void run_avx2(std::span<ChaosState::Lattice* const> fields, Buffers buffers,
+                                      const int* steps, const float* damps, int most) {
+    run_lanes<Floats8, Doubles4, Ints8, L>(fields, buffers, steps, damps, most);
+}
+
+template <std::size_t L>
+void run(LaneIsa isa, std::span<ChaosState::Lattice* const> fields, std::array<int, 16>& steps,
+         const std::array<float, 16>& damps, int most, Buffers buffers) {
+    // Lanes without a field take every step, so that fields that all take a step can skip the
+    // masking.
+    for (std::size_t s = fields.size(); s < L; ++s)
+        steps[s] = most;
     // Four lanes fill only half an AVX2 vector: they run as SSE2.
     if constexpr (L >= 8) {
         if (isa == LaneIsa::Avx2) {
-            step_avx2<L>(buffers, steps, damps, most);
+            run_avx2<L>(fields, buffers, steps.data(), damps.data(), most);
             return;
         }
     }
-    step_sse2<L>(buffers, steps, damps, most);
-}
-
-} // namespace
-
-namespace {
-
-// Lays the fields' heights out lane by lane, runs the steps and gives the heights back.
-template <std::size_t L>
-void run(LaneIsa isa, std::span<ChaosState::Lattice* const> fields, std::array<int, 16>& steps,
-         const std::array<float, 16>& damps, int most, float* now, float* before, float* next) {
-    const std::size_t count = fields.size();
-    for (std::size_t s = 0; s < count; ++s) {
-        const auto field_now = fields[s]->current();
-        const auto field_before = fields[s]->previous();
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            now[i * L + s] = field_now[i];
-            before[i * L + s] = field_before[i];
-        }
-    }
-    // Lanes without a field hold what the last call left there; they take every step, so that
-    // fields that all take a step can skip the masking.
-    for (std::size_t s = count; s < L; ++s)
-        steps[s] = most;
-    Buffers buffers{.now = now, .before = before, .next = next};
-    step<L>(isa, buffers, steps.data(), damps.data(), most);
-    for (std::size_t s = 0; s < count; ++s) {
-        const auto field_now = fields[s]->current();
-        const auto field_before = fields[s]->previous();
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            field_now[i] = buffers.now[i * L + s];
-            field_before[i] = buffers.before[i * L + s];
-        }
-    }
+    run_sse2<L>(fields, buffers, steps.data(), damps.data(), most);
 }
 
 } // namespace
@@ -224,12 +288,13 @@ void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
     if (most == 0) return;
     // The narrowest lane count that holds every field.
     const auto used = fields.first(count);
+    const Buffers buffers{.now = now_.data(), .before = before_.data(), .next = next_.data()};
     if (count <= 4)
-        run<4>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
+        run<4>(isa, used, steps, damps, most, buffers);
     else if (count <= 8)
-        run<8>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
+        run<8>(isa, used, steps, damps, most, buffers);
     else
-        run<16>(isa, used, steps, damps, most, now_.data(), before_.data(), next_.data());
+        run<16>(isa, used, steps, damps, most, buffers);
 }
 
 } // namespace zentrel
