@@ -46,10 +46,12 @@ template <class V, class Doubles, class Ints, std::size_t L>
         float* __restrict next = buffers.next;
         // Two sums of w / 2 doubles for each vector of lanes.
         std::array<Doubles, 2 * chunks> sums{};
-        // Point i's new heights from its own and its neighbours', summed in their order; every
-        // vector of lanes in turn, so that their chains of additions overlap.
-        const auto point = [&](std::size_t i, const auto& neighbour_of, std::uint32_t count,
-                               float divisor) {
+        // Each point's new heights from its own and its neighbours', summed in their order;
+        // every vector of lanes in turn, so that their chains of additions overlap. (No lambda
+        // here: the code must be compiled for the instruction set of the function it is in.)
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            const std::uint32_t count = links[i].count;
+            const float divisor = links[i].divisor;
 #pragma GCC unroll 4
             for (std::size_t c = 0; c < chunks; ++c) {
                 V height;
@@ -59,7 +61,7 @@ template <class V, class Doubles, class Ints, std::size_t L>
                 V gaps{};
                 for (std::uint32_t j = 0; j < count; ++j) {
                     V neighbour;
-                    std::memcpy(&neighbour, now + neighbour_of(j) * L + c * w, sizeof neighbour);
+                    std::memcpy(&neighbour, now + links[i].to[j] * L + c * w, sizeof neighbour);
                     gaps += neighbour - height;
                 }
                 const V v = height + (height - was) * damp[c] + gaps / divisor * 0.9f;
@@ -76,30 +78,6 @@ template <class V, class Doubles, class Ints, std::size_t L>
                         __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Doubles);
                 }
             }
-        };
-        const auto edge = [&](std::size_t i) {
-            point(
-                i, [&](std::uint32_t j) { return std::size_t{links[i].to[j]}; }, links[i].count,
-                links[i].divisor);
-        };
-        for (const chaos::Row& row : chaos::rows) {
-            if (!row.inner) {
-                for (std::size_t i = row.first; i < row.end; ++i)
-                    edge(i);
-                continue;
-            }
-            // Between a row's ends every point has its six neighbours at fixed offsets.
-            edge(row.first);
-            for (std::size_t i = row.first + 1; i + 1 < row.end; ++i) {
-                point(
-                    i,
-                    [&](std::uint32_t j) {
-                        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) +
-                                                        row.offsets[j]);
-                    },
-                    6, 6.0f);
-            }
-            edge(row.end - 1);
         }
         std::array<float, L> mean{};
         for (std::size_t c = 0; c < chunks; ++c) {
