@@ -123,8 +123,8 @@ private:
         std::size_t slot;
         ChaosInput input;
         TapTail tail;
-        ChaosState::Lattice* field; // or
-        ChaosState::Pendulum* pendulum;
+        ChaosState::Lattice* field;     // the source's field, or null
+        ChaosState::Pendulum* pendulum; // the source's pendulum, or null
         ChaosState::Lattice::Due field_due;
         ChaosState::Pendulum::Due pendulum_due;
     };
