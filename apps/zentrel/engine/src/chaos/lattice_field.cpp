@@ -20,6 +20,26 @@ using chaos::rows;
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
+// Where a drop splashes: each point's six neighbour slots in order, a missing neighbour
+// replaced by the point itself with weight 0 (taking 0 away changes nothing), so that every drop
+// runs the same six steps without branching on how many neighbours its point has.
+struct Splash {
+    std::array<std::uint16_t, 6> to;
+    std::array<float, 6> weight;
+};
+
+constexpr std::array<Splash, hex_points> splash = [] {
+    std::array<Splash, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        for (std::size_t j = 0; j < 6; ++j) {
+            const bool exists = j < links[i].count;
+            all[i].to[j] = exists ? links[i].to[j] : static_cast<std::uint16_t>(i);
+            all[i].weight[j] = exists ? 1.0f : 0.0f;
+        }
+    }
+    return all;
+}();
+
 // The points' positions as two lists, for loops that run in vector registers.
 constexpr auto coordinates = [](float HexPoint::*axis) {
     std::array<float, hex_points> all{};
@@ -70,9 +90,10 @@ void ChaosState::Lattice::drop(Rng& rng, int count) {
         const std::uint32_t i = at[static_cast<std::size_t>(k)];
         now_heights[i] -= 1.2f;
         before[i] -= 0.6f;
-        for (std::uint32_t j = 0; j < links[i].count; ++j) {
-            now_heights[links[i].to[j]] -= 0.6f;
-            before[links[i].to[j]] -= 0.3f;
+        for (std::size_t j = 0; j < 6; ++j) {
+            const std::uint32_t n = splash[i].to[j];
+            now_heights[n] -= 0.6f * splash[i].weight[j];
+            before[n] -= 0.3f * splash[i].weight[j];
         }
     }
 }
