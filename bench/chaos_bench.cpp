@@ -1,8 +1,13 @@
 // The cost of one 1 ms tick of each chaos generator at its heaviest setting. Sixteen sources may
 // run one each every tick, so a tick's share of the 1 ms budget is what matters.
 #include "zentrel/chaos.hpp"
+#include "zentrel/lattice_lanes.hpp"
+#include "zentrel/pendulum_lanes.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,7 +39,72 @@ void BM_WaveMovingProbes(benchmark::State& bench) {
     }
 }
 
+// Sixteen rain and wave fields at 200 Hz (six lattice steps a tick each), their simulation run
+// one field after the other (`side_by_side` false) or in lanes. The two lines of one run give
+// the ratio the lanes gain.
+void BM_SixteenFields(benchmark::State& bench, bool side_by_side) {
+    using Lattice = ChaosState::Lattice;
+    std::vector<ChaosState> states;
+    Rng rng{0x2545F491u};
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        states.emplace_back(k % 2 == 0 ? ChaosKind::Rain : ChaosKind::Wave, k + 1);
+        for (int t = 0; t < 200; ++t)
+            states.back().step(tick(4000.0f, 0.6f, 0.4f), rng);
+    }
+    const auto lanes = std::make_unique<zentrel::LatticeLanes>();
+    const ChaosInput input = tick(200.0f, 0.6f, 0.4f);
+    std::array<Lattice*, 16> fields{};
+    std::array<Lattice::Due, 16> due{};
+    for (std::size_t k = 0; k < 16; ++k)
+        fields[k] = &std::get<Lattice>(states[k].value);
+    for (auto _ : bench) {
+        for (std::size_t k = 0; k < 16; ++k)
+            due[k] = fields[k]->advance(input, rng);
+        if (side_by_side) {
+            lanes->simulate(fields, due);
+        } else {
+            for (std::size_t k = 0; k < 16; ++k) {
+                for (int step = 0; step < due[k].steps; ++step)
+                    fields[k]->simulate(due[k].damp);
+            }
+        }
+        for (Lattice* field : fields)
+            benchmark::DoNotOptimize(field->read(input));
+    }
+}
+
+// Sixteen pendulums at 20 Hz (16 sub-steps a tick each), integrated one after the other or in
+// lanes.
+void BM_SixteenPendulums(benchmark::State& bench, bool side_by_side) {
+    using Pendulum = ChaosState::Pendulum;
+    std::array<Pendulum, 16> pendulums{};
+    std::array<Pendulum*, 16> lanes{};
+    std::array<Pendulum::Due, 16> due{};
+    std::array<ChaosInput, 16> inputs{};
+    for (std::size_t k = 0; k < 16; ++k) {
+        lanes[k] = &pendulums[k];
+        inputs[k] = tick(20.0f + 0.37f * static_cast<float>(k), 0.6f, 0.4f);
+    }
+    for (auto _ : bench) {
+        for (std::size_t k = 0; k < 16; ++k)
+            due[k] = pendulums[k].advance(inputs[k]);
+        if (side_by_side) {
+            zentrel::integrate_pendulums(lanes, due);
+        } else {
+            for (std::size_t k = 0; k < 16; ++k)
+                pendulums[k].integrate(due[k]);
+        }
+        for (std::size_t k = 0; k < 16; ++k)
+            benchmark::DoNotOptimize(pendulums[k].finish(inputs[k], due[k]));
+    }
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(BM_SixteenFields, one_after_another, false);
+BENCHMARK_CAPTURE(BM_SixteenFields, side_by_side, true);
+BENCHMARK_CAPTURE(BM_SixteenPendulums, one_after_another, false);
+BENCHMARK_CAPTURE(BM_SixteenPendulums, side_by_side, true);
 
 // Eight noise evaluations a tick, whatever the rate.
 BENCHMARK_CAPTURE(BM_Tick, drift, ChaosKind::Drift, tick(5.0f, 0.5f, 0.3f));

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,16 @@ Patch routed(std::uint64_t count) {
     return p;
 }
 
+// Sixteen fields of `motion` with every source's a and b set.
+Patch fields(const char* motion, float hz, float a, float b) {
+    Patch p = sixteen(std::string(R"({"kind":"field","motion":")") + motion + "\"}", hz, false);
+    for (zentrel::Source& source : p.sources) {
+        source.a = a;
+        source.b = b;
+    }
+    return p;
+}
+
 void BM_Tick(benchmark::State& bench, const Patch& patch) {
     const auto engine = std::make_unique<Engine>(patch);
     const auto events = std::make_unique<EventList>();
@@ -61,6 +72,10 @@ void BM_Tick(benchmark::State& bench, const Patch& patch) {
     }
     bench.counters["events_per_tick"] =
         static_cast<double>(sent) / static_cast<double>(bench.iterations());
+    // The tick's time over the 1 ms it stands for, in percent: the share of one core the patch
+    // takes (the library prints an inverted counter with an "s", which means nothing here).
+    bench.counters["core_percent"] = benchmark::Counter(
+        0.00001, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
@@ -83,6 +98,15 @@ BENCHMARK_CAPTURE(BM_Tick, wave_200hz,
                   sixteen(R"({"kind":"field","motion":"wave"})", 200.0f, false));
 // 20 Hz: 16 Runge-Kutta sub-steps per pendulum every tick, the limit.
 BENCHMARK_CAPTURE(BM_Tick, pendulum_20hz, sixteen(R"({"kind":"pendulum"})", 20.0f, false));
+// The worst legal patches. At 300 kHz every field meets the cap of 64 events a tick (64 wave
+// pushes or rain drops) besides its six lattice steps.
+BENCHMARK_CAPTURE(BM_Tick, wave_event_cap, fields("wave", 300000.0f, 0.6f, 0.4f));
+BENCHMARK_CAPTURE(BM_Tick, rain_event_cap, fields("rain", 300000.0f, 0.6f, 0.4f));
+// Six lattice steps a tick with the fewest events (one rain drop per 400 steps) and the
+// strongest damping: the surfaces mostly decay towards 0.
+BENCHMARK_CAPTURE(BM_Tick, lattice_decay, fields("rain", 150.0f, 0.0f, 0.0f));
+// 40 Hz: 32 Euler sub-steps per Lorenz source every tick, the limit.
+BENCHMARK_CAPTURE(BM_Tick, lorenz_40hz, sixteen(R"({"kind":"lorenz"})", 40.0f, false));
 BENCHMARK_CAPTURE(BM_Tick, routes_200, routed(200));
 // Every tap into every source parameter and every output: 64 x (16 x 9 + 64).
 BENCHMARK_CAPTURE(BM_Tick, routes_13312, routed(13312));

@@ -1,6 +1,8 @@
 // Building an engine, installing patches, restarting, and the call-level part of a step.
 #include "zentrel/engine.hpp"
 
+#include "float_mode.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -43,15 +45,23 @@ SourceState::SourceState(std::size_t slot) {
 }
 
 Engine::Engine(Patch patch) : sources_(fresh_sources(std::make_index_sequence<source_slots>{})) {
+    const EngineFloatMode mode;
     pitch_params_.fill(PitchParams{.period = 1.0f, .root = 0.0f});
     set_patch(std::move(patch));
 }
 
 void Engine::set_patch(Patch patch) {
+    const EngineFloatMode mode;
     patch.sources.resize(source_slots, Source::filler());
     patch.outputs.resize(output_slots, Output::filler());
     std::erase_if(patch.routes, [](const Route& route) { return !route_in_range(route); });
     routes_.build(patch.routes);
+    reads_this_tick_.fill(0);
+    for (const Route& route : patch.routes) {
+        const auto* target = std::get_if<Target::Source>(&route.target.value);
+        if (target && route.from < target->index)
+            reads_this_tick_[target->index] |= static_cast<std::uint16_t>(1u << route.from);
+    }
 
     for (std::size_t j = 0; j < source_slots; ++j) {
         std::optional<ChaosState>& chaos = sources_[j].chaos;
@@ -82,6 +92,7 @@ void Engine::set_patch(Patch patch) {
 }
 
 void Engine::reset() {
+    const EngineFloatMode mode;
     for (std::size_t j = 0; j < source_slots; ++j) {
         SourceState& source = sources_[j];
         source.cycle = 0.0;
@@ -103,6 +114,7 @@ float Engine::running_tempo(std::optional<float> host_tempo) const {
 }
 
 void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& events) {
+    const EngineFloatMode mode;
     const auto beats_per_tick =
         static_cast<double>(running_tempo(transport.tempo) / 60.0f * 0.001f);
     const bool running = !transport.tempo || transport.beat;
@@ -117,8 +129,11 @@ void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& 
             free_beat_ = tick.beat;
         }
         prev_taps_ = taps_;
-        for (std::size_t i = 0; i < source_slots; ++i)
+        for (std::size_t i = 0; i < source_slots; ++i) {
+            if (pending_slots_ & reads_this_tick_[i]) run_pending_chaos();
             tick_source(i, tick);
+        }
+        run_pending_chaos();
         free_beat_ += beats_per_tick;
         for (std::size_t o = 0; o < output_slots; ++o)
             tick_output(o, tick, events);

@@ -56,7 +56,7 @@ float triangle_wave(float x) {
 
 // (t in [0, 1]) ^ exponent, back onto [-1, 1].
 float bend_curve(float t, float exponent) {
-    return 2.0f * std::pow(clamp(t, 0.0f, 1.0f), exponent) - 1.0f;
+    return 2.0f * maths::pow(clamp(t, 0.0f, 1.0f), exponent) - 1.0f;
 }
 
 // At a cycle wrap of a random-level tap: with chance a a new level (for smoothRandom only a step
@@ -83,7 +83,7 @@ struct MorphRing {
 float morph_wave(std::uint32_t k, float p, float steps, const SourceState& state) {
     switch (k) {
     case 0:
-        return std::sin(two_pi * p);
+        return maths::sin(two_pi * p);
     case 1:
         return triangle_wave(p);
     case 2:
@@ -112,7 +112,7 @@ float drawn_value(const std::vector<float>& table, float p, const Controls& c) {
         if (!(2.0f * c.a <= 0.0f)) t = clamp((f - (1.0f - 2.0f * c.a)) / (2.0f * c.a), 0.0f, 1.0f);
     } else {
         // From straight lines at a = 0.5 to cosine curves at a = 1.
-        const float e = 0.5f - 0.5f * std::cos(pi * f);
+        const float e = 0.5f - 0.5f * maths::cos(pi * f);
         t = f + (e - f) * (2.0f * c.a - 1.0f);
     }
     const float y = clamp(table[i] + (table[next] - table[i]) * t, -1.0f, 1.0f);
@@ -143,20 +143,20 @@ Taps wave_taps(const Shape& shape, SourceState& state, float phase, float spread
             using S = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<S, Shape::Sine>) {
                 return each_tap(state, phase, spread, [&](float p, std::size_t, bool) {
-                    const float sine = std::sin(two_pi * warp(p, c.a_c));
+                    const float sine = maths::sin(two_pi * warp(p, c.a_c));
                     // Gain up to 5 folds the peaks back into [-1, 1].
-                    float f = std::fmod(sine * (4.0f * b + 1.0f) + 1.0f, 4.0f);
+                    float f = maths::fmod(sine * (4.0f * b + 1.0f) + 1.0f, 4.0f);
                     if (f < 0.0f) f += 4.0f;
                     return 1.0f - std::fabs(f - 2.0f);
                 });
             } else if constexpr (std::is_same_v<S, Shape::Triangle>) {
-                const float exponent = std::exp2((b - 0.5f) * 4.0f);
+                const float exponent = maths::exp2((b - 0.5f) * 4.0f);
                 return each_tap(state, phase, spread, [&](float p, std::size_t, bool) {
                     const float t = triangle_wave(warp(p, c.a_c));
                     return bend_curve((t + 1.0f) * 0.5f, exponent);
                 });
             } else if constexpr (std::is_same_v<S, Shape::Saw>) {
-                const float exponent = std::exp2((a - 0.5f) * 4.0f);
+                const float exponent = maths::exp2((a - 0.5f) * 4.0f);
                 return each_tap(state, phase, spread, [&](float p, std::size_t, bool) {
                     return snapped(bend_curve(((2.0f * p - 1.0f) + 1.0f) * 0.5f, exponent), c);
                 });
@@ -176,7 +176,7 @@ Taps wave_taps(const Shape& shape, SourceState& state, float phase, float spread
                     if (wrapped) draw_level(level, c, smooth, rng);
                     if constexpr (smooth)
                         return level.from +
-                               (level.to - level.from) * (0.5f - 0.5f * std::cos(pi * p));
+                               (level.to - level.from) * (0.5f - 0.5f * maths::cos(pi * p));
                     else
                         return snapped(level.to, c);
                 });

@@ -40,37 +40,7 @@ Patch heavily_routed() {
     }
     for (std::uint64_t o = 0; o < 64; ++o) {
         p.routes.push_back(to_output(o / 4, o % 4, o, 1.0f));
-        Output out = cc_output(static_cast<std::uint8_t>(o));
-        out.channel = static_cast<std::uint8_t>(o % 16);
-        switch (o % 8) {
-        case 1:
-            out.fine = true;
-            break;
-        case 2:
-            out.message = Message::Bend;
-            break;
-        case 3:
-            out.message = Message::Pressure;
-            break;
-        case 4:
-            out.dest = Dest{Dest::MidiNote{}};
-            out.quantize = Quantize{.scale = Scale::Dorian, .root = 3, .tuning = std::nullopt};
-            break;
-        case 5:
-            out.signal = Signal{Signal::Clock{static_cast<float>(o % 5 + 1)}};
-            break;
-        case 6:
-            out.signal = o % 16 == 6 ? Signal{Signal::Run{}} : Signal{Signal::Reset{}};
-            break;
-        case 7:
-            out.dest = Dest{Dest::MidiNote{}};
-            out.hold = 0.125f;
-            break;
-        default:
-            out.bipolar = o % 16 == 0;
-            break;
-        }
-        p.outputs.push_back(out);
+        p.outputs.push_back(output_of_every_kind(o));
     }
     return p;
 }

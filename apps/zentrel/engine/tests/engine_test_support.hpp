@@ -109,6 +109,42 @@ inline Output note_output(float low, float high) {
     return o;
 }
 
+// Output o of a patch that sends every kind of message and signal: 7-bit and 14-bit
+// controllers, bend, pressure, quantised and held notes, clock, run and reset.
+inline Output output_of_every_kind(std::uint64_t o) {
+    Output out = cc_output(static_cast<std::uint8_t>(o));
+    out.channel = static_cast<std::uint8_t>(o % 16);
+    switch (o % 8) {
+    case 1:
+        out.fine = true;
+        break;
+    case 2:
+        out.message = Message::Bend;
+        break;
+    case 3:
+        out.message = Message::Pressure;
+        break;
+    case 4:
+        out.dest = Dest{Dest::MidiNote{}};
+        out.quantize = Quantize{.scale = Scale::Dorian, .root = 3, .tuning = std::nullopt};
+        break;
+    case 5:
+        out.signal = Signal{Signal::Clock{static_cast<float>(o % 5 + 1)}};
+        break;
+    case 6:
+        out.signal = o % 16 == 6 ? Signal{Signal::Run{}} : Signal{Signal::Reset{}};
+        break;
+    case 7:
+        out.dest = Dest{Dest::MidiNote{}};
+        out.hold = 0.125f;
+        break;
+    default:
+        out.bipolar = o % 16 == 0;
+        break;
+    }
+    return out;
+}
+
 inline Patch patch(std::vector<Source> sources, std::vector<Route> routes = {},
                    std::vector<Output> outputs = {}) {
     return Patch{.sources = std::move(sources),

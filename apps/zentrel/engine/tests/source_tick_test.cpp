@@ -135,24 +135,33 @@ TEST(SourceTick, TapJReadsThePhaseJQuarterSpreadsOnFromTapZero) {
 }
 
 TEST(SourceTick, LowerSourcesAreReadOnTheSameTickOthersOneTickLate) {
-    Source mover = source(Shape{Shape::Saw{}}, hz(37.0f));
-    std::vector<Source> sources(10, constant(0.0f));
-    sources[2] = mover;
-    sources[9] = mover;
-    sources[6].offset = 0.25f; // 0.25 + 0.5 x its own previous value
-    const auto e = engine(patch(sources, {to_param(2, 0, 5, Param::Offset, 1.0f),
-                                          to_param(9, 0, 4, Param::Offset, 1.0f),
-                                          to_param(6, 0, 6, Param::Offset, 0.5f)}));
-    float previous_nine = 0.0f;
-    float previous_six = 0.0f;
-    for (int t = 0; t < 30; ++t) {
-        run(*e, 1);
-        // Near, not equal: even without smoothing the value passes the smoothing formula.
-        EXPECT_NEAR(tap(*e, 5), tap(*e, 2), 1e-6f) << t;
-        EXPECT_NEAR(tap(*e, 4), previous_nine, 1e-6f) << t;
-        EXPECT_NEAR(tap(*e, 6), 0.25f + 0.5f * previous_six, 1e-6f) << t;
-        previous_nine = tap(*e, 9);
-        previous_six = tap(*e, 6);
+    // Lattice fields and pendulums run their simulation late in the tick, side by side: a source
+    // that reads one must still see its value of this tick.
+    for (const Source& mover : {source(Shape{Shape::Saw{}}, hz(37.0f)),
+                                source(Shape{Shape::Field{Motion::Rain}}, hz(3000.0f)),
+                                source(Shape{Shape::Field{Motion::Wave}}, hz(3000.0f)),
+                                source(Shape{Shape::Pendulum{}}, hz(7.0f))}) {
+        std::vector<Source> sources(10, constant(0.0f));
+        sources[2] = mover;
+        sources[9] = mover;
+        sources[6].offset = 0.25f; // 0.25 + 0.5 x its own previous value
+        const auto e = engine(patch(sources, {to_param(2, 0, 5, Param::Offset, 1.0f),
+                                              to_param(9, 0, 4, Param::Offset, 1.0f),
+                                              to_param(6, 0, 6, Param::Offset, 0.5f)}));
+        float previous_nine = 0.0f;
+        float previous_six = 0.0f;
+        bool moved = false;
+        for (int t = 0; t < 150; ++t) {
+            run(*e, 1);
+            // Near, not equal: even without smoothing the value passes the smoothing formula.
+            EXPECT_NEAR(tap(*e, 5), tap(*e, 2), 1e-6f) << t;
+            EXPECT_NEAR(tap(*e, 4), previous_nine, 1e-6f) << t;
+            EXPECT_NEAR(tap(*e, 6), 0.25f + 0.5f * previous_six, 1e-6f) << t;
+            moved = moved || tap(*e, 9) != previous_nine;
+            previous_nine = tap(*e, 9);
+            previous_six = tap(*e, 6);
+        }
+        EXPECT_TRUE(moved) << "the mover must move for the test to show anything";
     }
 }
 

@@ -70,16 +70,29 @@ struct ChaosState {
         std::uint8_t now = 0;
         std::array<float, hex_points> scratch{};
 
+        // What a step has to simulate once its events have happened.
+        struct Due {
+            int steps;
+            float damp;
+        };
+
         std::span<float, hex_points> current() { return heights[now]; }
         std::span<float, hex_points> previous() { return heights[now ^ 1u]; }
+        // One step: `advance`, the simulation steps due, then `read`.
         Taps step(const ChaosInput& in, Rng& rng);
+        // The first part of a step: its drops or pushes and the simulation steps it owes. The
+        // engine runs the simulation steps of several lattices side by side (`LatticeLanes`).
+        Due advance(const ChaosInput& in, Rng& rng);
+        // One simulation step of the surface.
+        void simulate(float damp);
+        // The last part of a step: the probes and the four taps.
+        Taps read(const ChaosInput& in);
         // A flat, still surface; the probes stay where they are.
         void restart();
 
     private:
-        void drop(Rng& rng);
-        void push_wave(float b);
-        void simulate(float damp);
+        void drop(Rng& rng, int count);
+        void push_wave(float b, int count);
         void place_probes(float spread);
     };
 
@@ -105,7 +118,24 @@ struct ChaosState {
         double omega1 = 0.0;
         double omega2 = 0.0;
         double energy = 1.0;
+
+        // What a step integrates: its sub-steps, their length, the turn of gravity and the
+        // length of the whole step.
+        struct Due {
+            int steps;
+            double dh;
+            double tilt;
+            double h;
+        };
+
+        // One step: `advance`, `integrate`, then `finish`.
         Taps step(const ChaosInput& in);
+        Due advance(const ChaosInput& in) const;
+        // The Runge-Kutta sub-steps. The engine runs those of several pendulums side by side
+        // (`integrate_pendulums`).
+        void integrate(const Due& due);
+        // The energy steering and the four taps.
+        Taps finish(const ChaosInput& in, const Due& due);
     };
 
     struct Lorenz {

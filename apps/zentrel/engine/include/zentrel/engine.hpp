@@ -2,8 +2,10 @@
 
 #include "zentrel/chaos.hpp"
 #include "zentrel/event_list.hpp"
+#include "zentrel/lattice_lanes.hpp"
 #include "zentrel/numeric.hpp"
 #include "zentrel/patch.hpp"
+#include "zentrel/pendulum_lanes.hpp"
 #include "zentrel/quantizer.hpp"
 #include "zentrel/route_table.hpp"
 
@@ -110,8 +112,29 @@ private:
         float period; // octaves
         float root;   // octaves
     };
+    // What the last part of a source's tick needs besides the raw tap values.
+    struct TapTail {
+        float depth;
+        float offset;
+        float k; // smoothing factor
+        float d; // drift added to each raw value
+    };
+    // A lattice field or pendulum whose simulation of this tick has not run yet.
+    struct PendingChaos {
+        std::size_t slot;
+        ChaosInput input;
+        TapTail tail;
+        ChaosState::Lattice* field;     // the source's field, or null
+        ChaosState::Pendulum* pendulum; // the source's pendulum, or null
+        ChaosState::Lattice::Due field_due;
+        ChaosState::Pendulum::Due pendulum_due;
+    };
 
     void tick_source(std::size_t i, const Tick& tick);
+    // Runs the simulation the waiting lattice fields and pendulums owe, side by side, and writes
+    // their taps. A tick runs it before a source that reads one of them and after its last source.
+    void run_pending_chaos();
+    void write_taps(std::size_t i, const Taps& raw, const TapTail& tail);
     void tick_output(std::size_t o, const Tick& tick, EventList& events);
     float signal_value(std::size_t o, const Tick& tick) const;
     float hold_value(std::size_t o, float value, const Tick& tick);
@@ -138,6 +161,13 @@ private:
     std::uint32_t reset_pulse_ = 0;
     Rng rng_{0x2545F491u};
     bool was_playing_ = false;
+
+    // Source j reads, through its routes, the taps of this tick of the sources in bit i < j.
+    std::array<std::uint16_t, source_slots> reads_this_tick_{};
+    std::array<PendingChaos, source_slots> pending_{};
+    std::size_t pending_count_ = 0;
+    std::uint16_t pending_slots_ = 0; // bit i: source i waits
+    LatticeLanes lanes_;
 };
 
 } // namespace zentrel

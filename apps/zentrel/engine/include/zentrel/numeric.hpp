@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zentrel/maths.hpp"
+
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -30,12 +32,12 @@ struct Rng {
 // precision of x. A tiny negative x rounds up to exactly 1 in the addition, as the plain
 // arithmetic does; code that turns the result into an index must bound it.
 inline float frac(float x) {
-    const float r = std::fmod(x, 1.0f);
+    const float r = maths::fmod(x, 1.0f);
     return r < 0.0f ? r + 1.0f : r;
 }
 
 inline double frac(double x) {
-    const double r = std::fmod(x, 1.0);
+    const double r = maths::fmod(x, 1.0);
     return r < 0.0 ? r + 1.0 : r;
 }
 

@@ -28,8 +28,8 @@ void ChaosState::Cells::scatter() {
         const float angle = (d1 + 1.0f) * 0.5f * two_pi;
         const float radius = std::sqrt((d2 + 1.0f) * 0.5f) * 3.4f;
         heading[i] = (d3 + 1.0f) * 0.5f * two_pi;
-        x[i] = std::cos(angle) * radius;
-        y[i] = std::sin(angle) * radius;
+        x[i] = maths::cos(angle) * radius;
+        y[i] = maths::sin(angle) * radius;
     }
 }
 
@@ -46,7 +46,7 @@ Taps ChaosState::Cells::step(const ChaosInput& in) {
 
     t += in.dt * rate;
     // A remainder, not one subtraction: a huge step would otherwise leave t beyond the wrap.
-    if (t > 10000.0f) t = std::fmod(t, 10000.0f);
+    if (t > 10000.0f) t = maths::fmod(t, 10000.0f);
     const float g = t * 0.05f * two_pi;
     const float vd = 1.5f * rate * in.b;
     const float vo = ((1.0f - in.b) * 0.6f + 0.1f) * rate;
@@ -55,13 +55,13 @@ Taps ChaosState::Cells::step(const ChaosInput& in) {
         const auto fi = static_cast<float>(i);
         heading[i] += value_noise_3d(2.71f * fi + 0.3f, 4.2f, t + fi) * 24.0f * rate * in.dt;
         const float alpha = 0.6f * heading[i] + g;
-        x[i] += (std::cos(alpha) * vd + std::cos(heading[i]) * vo) * in.dt;
-        y[i] += (std::sin(alpha) * vd + std::sin(heading[i]) * vo) * in.dt;
+        x[i] += (maths::cos(alpha) * vd + maths::cos(heading[i]) * vo) * in.dt;
+        y[i] += (maths::sin(alpha) * vd + maths::sin(heading[i]) * vo) * in.dt;
         if (x[i] * x[i] + y[i] * y[i] > disc_radius_squared) {
             // Re-enter on the opposite side of the disc.
-            const float beta = std::atan2(y[i], x[i]) + std::numbers::pi_v<float>;
-            x[i] = reentry_radius * std::cos(beta);
-            y[i] = reentry_radius * std::sin(beta);
+            const float beta = maths::atan2(y[i], x[i]) + std::numbers::pi_v<float>;
+            x[i] = reentry_radius * maths::cos(beta);
+            y[i] = reentry_radius * maths::sin(beta);
         }
     }
 

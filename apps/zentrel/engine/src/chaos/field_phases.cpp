@@ -37,7 +37,7 @@ Taps ChaosState::Phases::step(const ChaosInput& in) {
     if (kind == ChaosKind::Drift) {
         t += static_cast<double>(in.dt * rate * (2.7f * in.a + 0.3f));
         // A remainder, not one subtraction: a huge step would otherwise leave t beyond the wrap.
-        if (t > 100000.0) t = std::fmod(t, 100000.0);
+        if (t > 100000.0) t = maths::fmod(t, 100000.0);
         const float s = field_scale(in.a);
         const float r = probe_radius(in.spread);
         const float divisor = 1.0f + 0.4f * in.b;
@@ -46,8 +46,8 @@ Taps ChaosState::Phases::step(const ChaosInput& in) {
                                 static_cast<float>(t), in.b, divisor, 1.5f);
     } else if (kind == ChaosKind::Flow) {
         const float angle = two_pi * in.b;
-        ox -= std::cos(angle) * rate * in.dt;
-        oy -= std::sin(angle) * rate * in.dt;
+        ox -= maths::cos(angle) * rate * in.dt;
+        oy -= maths::sin(angle) * rate * in.dt;
         t += static_cast<double>(rate * 0.15f * in.dt);
         if (std::fabs(ox) > 10000.0f || std::fabs(oy) > 10000.0f) ox = oy = 0.0f;
         const float s = field_scale(in.a);
@@ -60,7 +60,7 @@ Taps ChaosState::Phases::step(const ChaosInput& in) {
         const float rho = (6.0f * in.a + 2.0f) / two_pi;
         for (std::size_t k = 0; k < taps.size(); ++k) {
             const float theta = (in.phase + static_cast<float>(k) * in.spread * 0.25f) * two_pi;
-            taps[k] = field_tap(std::cos(theta) * rho + p0, std::sin(theta) * rho + p1,
+            taps[k] = field_tap(maths::cos(theta) * rho + p0, maths::sin(theta) * rho + p1,
                                 static_cast<float>(t), 0.5f, 1.2f, 2.2f);
         }
     }

@@ -1,6 +1,7 @@
 // The rain and wave fields: a damped wave equation on the hexagonal lattice. Rain drops dents at
 // random points, wave lifts a band along one edge; four probe points read the surface.
 #include "chaos_common.hpp"
+#include "lattice_links.hpp"
 #include "zentrel/chaos.hpp"
 
 #include <limits>
@@ -9,68 +10,45 @@ namespace zentrel {
 
 namespace {
 
+using chaos::links;
+using chaos::next_height;
 using chaos::probe_cx;
 using chaos::probe_cy;
+using chaos::Row;
+using chaos::rows;
 
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
-// Each point's existing neighbours in slot order, and how many there are (as the divisor of the
-// neighbour pull): the lattice's neighbour slots without the missing ones, worked out by the
-// compiler so that a simulation step walks no empty slots.
-struct Links {
+// Where a drop splashes: each point's six neighbour slots in order, a missing neighbour
+// replaced by the point itself with weight 0 (taking 0 away changes nothing), so that every drop
+// runs the same six steps without branching on how many neighbours its point has.
+struct Splash {
     std::array<std::uint16_t, 6> to;
-    std::uint32_t count;
-    float divisor;
+    std::array<float, 6> weight;
 };
 
-constexpr std::array<Links, hex_points> links = [] {
-    std::array<Links, hex_points> all{};
+constexpr std::array<Splash, hex_points> splash = [] {
+    std::array<Splash, hex_points> all{};
     for (std::size_t i = 0; i < hex_points; ++i) {
-        for (const std::int32_t n : hex_lattice.points[i].neighbours) {
-            if (n >= 0) all[i].to[all[i].count++] = static_cast<std::uint16_t>(n);
+        for (std::size_t j = 0; j < 6; ++j) {
+            const bool exists = j < links[i].count;
+            all[i].to[j] = exists ? links[i].to[j] : static_cast<std::uint16_t>(i);
+            all[i].weight[j] = exists ? 1.0f : 0.0f;
         }
-        all[i].divisor = static_cast<float>(max(all[i].count, 1u));
     }
     return all;
 }();
 
-// A row of the lattice, points [first, end). In every row but the outermost two, the points
-// between the row's ends have all six neighbours at the same index offsets, so a simulation step
-// can work through them with fixed offsets (which the compiler turns into vector code).
-struct Row {
-    std::uint32_t first;
-    std::uint32_t end;
-    bool inner;
-    std::array<std::int32_t, 6> offsets;
+// The points' positions as two lists, for loops that run in vector registers.
+constexpr auto coordinates = [](float HexPoint::*axis) {
+    std::array<float, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i)
+        all[i] = hex_lattice.points[i].*axis;
+    return all;
 };
-
-constexpr std::array<Row, 19> rows = [] {
-    std::array<Row, 19> all{};
-    std::uint32_t first = 0;
-    for (int r = -9; r <= 9; ++r) {
-        Row& row = all[static_cast<std::size_t>(r + 9)];
-        row.first = first;
-        row.end = first + static_cast<std::uint32_t>(19 - (r < 0 ? -r : r));
-        row.inner = r != -9 && r != 9;
-        for (std::uint32_t i = first + 1; row.inner && i + 1 < row.end; ++i) {
-            for (std::size_t slot = 0; slot < 6; ++slot) {
-                const std::int32_t offset =
-                    hex_lattice.points[i].neighbours[slot] - static_cast<std::int32_t>(i);
-                if (i == first + 1) row.offsets[slot] = offset;
-                if (hex_lattice.points[i].neighbours[slot] < 0 || row.offsets[slot] != offset)
-                    throw "inner points of a row must share their neighbour offsets";
-            }
-        }
-        first = row.end;
-    }
-    return all;
-}();
-
-// The new height of a point: its own motion, damped, plus the pull of its neighbours.
-inline float next_height(float height, float before, float gaps, float divisor, float damp) {
-    return height + (height - before) * damp + gaps / divisor * 0.9f;
-}
+constexpr std::array<float, hex_points> point_x = coordinates(&HexPoint::x);
+constexpr std::array<float, hex_points> point_y = coordinates(&HexPoint::y);
 
 // The lattice point nearest (x, y); the earlier point wins a tie, and NaN distances never win.
 std::uint32_t nearest_point(float x, float y) {
@@ -96,38 +74,75 @@ void ChaosState::Lattice::restart() {
     clock = 0.0f;
 }
 
-// One rain drop: a dent at a random point and a shallower one around it.
-void ChaosState::Lattice::drop(Rng& rng) {
-    const float u = rng.unit();
-    const std::uint32_t i =
-        saturating_cast<std::uint32_t>(std::floor(u * static_cast<float>(hex_points))) % hex_points;
+// `count` rain drops, each a dent at a random point and a shallower one around it. All positions
+// are drawn first (the draws do not depend on the heights), then the drops land in their order.
+void ChaosState::Lattice::drop(Rng& rng, int count) {
+    std::array<std::uint32_t, chaos::max_events_per_step> at;
+    for (int k = 0; k < count; ++k) {
+        // u x N lies in [0, N), where truncation is the floor.
+        const float u = rng.unit();
+        at[static_cast<std::size_t>(k)] =
+            saturating_cast<std::uint32_t>(u * static_cast<float>(hex_points)) % hex_points;
+    }
     const auto now_heights = current();
     const auto before = previous();
-    now_heights[i] -= 1.2f;
-    before[i] -= 0.6f;
-    for (const std::int32_t n : hex_lattice.points[i].neighbours) {
-        if (n < 0) continue;
-        now_heights[static_cast<std::size_t>(n)] -= 0.6f;
-        before[static_cast<std::size_t>(n)] -= 0.3f;
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t i = at[static_cast<std::size_t>(k)];
+        now_heights[i] -= 1.2f;
+        before[i] -= 0.6f;
+        for (std::size_t j = 0; j < 6; ++j) {
+            const std::uint32_t n = splash[i].to[j];
+            now_heights[n] -= 0.6f * splash[i].weight[j];
+            before[n] -= 0.3f * splash[i].weight[j];
+        }
     }
 }
 
-// One wave push: lifts the band of points nearest the edge the direction 2πb comes from.
-void ChaosState::Lattice::push_wave(float b) {
+// `count` wave pushes, each lifting the band of points nearest the edge the direction 2πb comes
+// from. All pushes of a step share the band, which is found once; each point then takes its
+// pushes one after the other, as it would from separate pushes.
+void ChaosState::Lattice::push_wave(float b, int count) {
     const float angle = chaos::two_pi * b;
-    const float dx = std::cos(angle);
-    const float dy = std::sin(angle);
-    const auto projection = [&](const HexPoint& p) { return p.x * dx + p.y * dy; };
+    const float dx = maths::cos(angle);
+    const float dy = maths::sin(angle);
+    std::array<float, hex_points> projection;
+    for (std::size_t i = 0; i < hex_points; ++i)
+        projection[i] = point_x[i] * dx + point_y[i] * dy;
+    // The smallest projection, NaN ignored, taken in eight interleaved runs so that it runs in
+    // vector registers. Only a zero's sign could depend on the order, and the band test below
+    // gives the same answer for either.
+    constexpr std::size_t runs = 8;
+    std::array<float, runs> lowest_of_run;
+    lowest_of_run.fill(std::numeric_limits<float>::infinity());
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        float& lowest = lowest_of_run[i % runs];
+        lowest = projection[i] < lowest ? projection[i] : lowest;
+    }
     float lowest = std::numeric_limits<float>::infinity();
-    for (const HexPoint& p : hex_lattice.points)
-        lowest = min(lowest, projection(p));
+    for (const float run_lowest : lowest_of_run)
+        lowest = run_lowest < lowest ? run_lowest : lowest;
+    // The band's heights side by side, so that each push lifts all of them at once.
+    std::array<std::uint32_t, hex_points> band;
+    std::array<float, hex_points> band_now;
+    std::array<float, hex_points> band_before;
+    std::size_t size = 0;
     const auto now_heights = current();
     const auto before = previous();
-    for (std::size_t i = 0; i < hex_points; ++i) {
-        if (projection(hex_lattice.points[i]) - lowest < 0.45f) {
-            now_heights[i] += 0.8f;
-            before[i] += 0.5f;
+    for (std::uint32_t i = 0; i < hex_points; ++i) {
+        if (!(projection[i] - lowest < 0.45f)) continue;
+        band[size] = i;
+        band_now[size] = now_heights[i];
+        band_before[size++] = before[i];
+    }
+    for (int k = 0; k < count; ++k) {
+        for (std::size_t j = 0; j < size; ++j) {
+            band_now[j] += 0.8f;
+            band_before[j] += 0.5f;
         }
+    }
+    for (std::size_t j = 0; j < size; ++j) {
+        now_heights[band[j]] = band_now[j];
+        before[band[j]] = band_before[j];
     }
 }
 
@@ -186,16 +201,18 @@ void ChaosState::Lattice::place_probes(float spread) {
         probes[k] = nearest_point(reach * probe_cx[k], reach * probe_cy[k]);
 }
 
-Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
+ChaosState::Lattice::Due ChaosState::Lattice::advance(const ChaosInput& in, Rng& rng) {
     const float rate = chaos::forward_rate(in.rate);
     const float events_per_hz = wave ? 0.25f : 1.5f * in.b + 0.1f;
     clock += events_per_hz * rate * in.dt;
-    chaos::run_events(clock, [&] {
+    int events = 0;
+    chaos::run_events(clock, [&] { ++events; });
+    if (events > 0) {
         if (wave)
-            push_wave(in.b);
+            push_wave(in.b, events);
         else
-            drop(rng);
-    });
+            drop(rng, events);
+    }
 
     const float due = fraction + rate * steps_per_second_per_hz * in.dt;
     const auto whole = saturating_cast<std::uint32_t>(std::floor(due));
@@ -206,12 +223,19 @@ Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
     } else {
         fraction = 0.0f; // the surplus is dropped
     }
-    const float damp = 1.0f - ((1.0f - in.a) * 0.06f + 0.003f);
-    for (int i = 0; i < steps; ++i)
-        simulate(damp);
+    return {.steps = steps, .damp = 1.0f - ((1.0f - in.a) * 0.06f + 0.003f)};
+}
 
+Taps ChaosState::Lattice::read(const ChaosInput& in) {
     if (in.spread != probe_spread) place_probes(in.spread);
     return sample_lattice(probes, current(), previous(), fraction, wave ? 7.0f : 3.0f);
+}
+
+Taps ChaosState::Lattice::step(const ChaosInput& in, Rng& rng) {
+    const Due due = advance(in, rng);
+    for (int i = 0; i < due.steps; ++i)
+        simulate(due.damp);
+    return read(in);
 }
 
 } // namespace zentrel

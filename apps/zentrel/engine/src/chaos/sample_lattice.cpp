@@ -1,6 +1,5 @@
 #include "zentrel/hex_lattice.hpp"
-
-#include <cmath>
+#include "zentrel/maths.hpp"
 
 namespace zentrel {
 
@@ -12,7 +11,7 @@ std::array<float, 4> sample_lattice(const std::array<std::uint32_t, 4>& indices,
     for (std::size_t k = 0; k < taps.size(); ++k) {
         const float now = current[indices[k]];
         const float before = previous[indices[k]];
-        taps[k] = std::tanh((before + (now - before) * fraction) * gain);
+        taps[k] = maths::tanh((before + (now - before) * fraction) * gain);
     }
     return taps;
 }

@@ -25,7 +25,7 @@ Taps ChaosState::Wander::step(const ChaosInput& in, Rng& rng) {
             w = pull_back((w + rng.bipolar() * size) * keep);
     });
 
-    const float q = std::exp(-4.0f * in.dt * max(in.rate, 0.05f));
+    const float q = maths::exp(-4.0f * in.dt * max(in.rate, 0.05f));
     for (std::size_t j = 0; j < out.size(); ++j)
         out[j] += (1.0f - q) * ((1.0f - in.spread) * shared + in.spread * walkers[j] - out[j]);
     return out;
