@@ -7,3 +7,7 @@ class SilentResizeObserver {
 }
 globalThis.ResizeObserver ??= SilentResizeObserver as unknown as typeof ResizeObserver;
 HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
+// Nor pointer capture.
+Element.prototype.setPointerCapture ??= () => {};
+Element.prototype.releasePointerCapture ??= () => {};
+Element.prototype.hasPointerCapture ??= () => false;
