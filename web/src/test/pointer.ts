@@ -9,3 +9,12 @@ export function pointer(
   element.dispatchEvent(event);
   return event;
 }
+
+/**
+ * jsdom's document never has the focus, so the focus guard counts the first press as the one that
+ * brings the window to the front. This press clears it, as a user's first click would.
+ */
+export async function settleFocusGuard() {
+  pointer(document.body, 'pointerdown');
+  await new Promise((resolve) => setTimeout(resolve));
+}

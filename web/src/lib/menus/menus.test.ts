@@ -2,7 +2,7 @@ import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import Info from '@lucide/svelte/icons/info';
 import { tick } from 'svelte';
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { pointer } from '../../test/pointer';
+import { pointer, settleFocusGuard } from '../../test/pointer';
 import HelpMenu from './HelpMenu.svelte';
 import NewMenu from './NewMenu.svelte';
 
@@ -55,8 +55,7 @@ describe('NewMenu', () => {
     pointer(screen.getByRole('menu'), 'pointerdown');
     await fireEvent.keyDown(window, { key: 'Enter' });
     expect(screen.getByRole('menu')).toBeTruthy();
-    // jsdom's document never has the focus: the first press only clears the focus guard.
-    await new Promise((resolve) => setTimeout(resolve));
+    await settleFocusGuard();
     pointer(document.body, 'pointerdown');
     await tick();
     expect(screen.queryByRole('menu')).toBeNull();
