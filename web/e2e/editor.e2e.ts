@@ -100,3 +100,21 @@ test('every theme’s colours agree with its swatch, and its channel properties 
     expect(style['color-scheme'], theme.id).toBe(theme.dark ? 'dark' : 'light');
   }
 });
+
+test.each([
+  ['a wide window: its set width', 1180, 560],
+  ['a narrow window: the window’s width', 420, 420],
+])('a dialog’s frame, borders included, takes in %s', async (_, windowWidth, dialogWidth) => {
+  editor = await openEditor(runningPlugin());
+  const { page } = editor;
+  await page.setViewportSize({ width: windowWidth, height: 700 });
+  await page.getByRole('button', { name: 'Settings' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Settings' });
+  const box = await dialog.boundingBox();
+  expect(box?.width).toBe(dialogWidth);
+  expect(box?.x).toBe((windowWidth - dialogWidth) / 2);
+  expect(await dialog.evaluate((frame) => getComputedStyle(frame).borderLeftWidth)).toBe('1px');
+
+  await mkdir(ARTIFACTS, { recursive: true });
+  await page.screenshot({ path: resolve(ARTIFACTS, `dialog-${windowWidth}.png`) });
+});

@@ -2,14 +2,14 @@ import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import { tick } from 'svelte';
 import { expect, test } from 'vitest';
 import App from './App.svelte';
-import { applyLiveReply, liveValues } from './lib/live/liveValues.svelte';
+import { liveValues } from './lib/live/liveValues.svelte';
 
 test('shows source 1 with its rate and the live values of its four taps', async () => {
   render(App);
   expect(screen.getByText('1 · Sine')).toBeTruthy();
   expect(screen.getByText('0.25 Hz')).toBeTruthy();
   const legend = screen.getByTitle('The source\'s four taps: route any of them under Routing');
-  applyLiveReply({ sources: [0.5, -0.25, 1, 0.125] });
+  liveValues.apply({ sources: [0.5, -0.25, 1, 0.125] });
   await tick();
   expect(within(legend).getAllByRole('listitem').map((item) => item.textContent?.replace(/\s+/g, ' ').trim())).toEqual([
     'A 0.50',

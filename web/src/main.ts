@@ -12,9 +12,7 @@ installPluginBridge();
 
 if (inPlugin) {
   // Inside the plug-in the web view itself zooms; its reply carries nothing.
-  interfaceScale.setApplier((scale) => {
-    callPlugin('zoom', { scale }).catch(() => {});
-  });
+  interfaceScale.setApplier((scale) => callPlugin('zoom', { scale }));
 }
 themeStore.apply();
 interfaceScale.applyStored();

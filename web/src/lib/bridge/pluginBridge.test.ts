@@ -1,4 +1,5 @@
-import { describe, expect, test, vi } from 'vitest';
+import { describe, expect, expectTypeOf, test, vi } from 'vitest';
+import type { LiveValuesReply, PluginInitReply } from './commands';
 import { PluginBridge } from './pluginBridge';
 
 function bridgeWithLog() {
@@ -38,7 +39,7 @@ describe('PluginBridge', () => {
     ['a null error', { ok: false, error: null }, 'The plugin refused'],
   ])('a refusal with %s rejects the call', async (_, fields, message) => {
     const { bridge } = bridgeWithLog();
-    const call = bridge.call('preset_write', { name: 'x' });
+    const call = bridge.call('preset_write', { name: 'x', patch: '{}' });
     bridge.receive(reply(1, fields));
     await expect(call).rejects.toThrow(new Error(message));
   });
@@ -61,6 +62,21 @@ describe('PluginBridge', () => {
     bridge.receive({ type: 'loaded' });
     expect(heard).toEqual(['first loaded', 'second loaded']);
   });
+});
+
+// Checked by the type checker (npm run check): each call's arguments and reply come from the map.
+test('a call takes its arguments from the command map and gives its reply type', () => {
+  const { bridge } = bridgeWithLog();
+  expectTypeOf(bridge.call('live_values')).resolves.toEqualTypeOf<LiveValuesReply>();
+  expectTypeOf(bridge.call('plugin_init', {})).resolves.toEqualTypeOf<PluginInitReply>();
+  expectTypeOf(bridge.call('presets_list')).resolves.toEqualTypeOf<string[]>();
+  expectTypeOf(bridge.call('preset_read', { name: 'Bass' })).resolves.toEqualTypeOf<string>();
+  // @ts-expect-error: a command that is not in the map
+  void bridge.call('update_check');
+  // @ts-expect-error: rename needs its target name
+  void bridge.call('preset_rename', { from: 'a' });
+  // @ts-expect-error: zoom needs its scale
+  void bridge.call('zoom');
 });
 
 describe('the page bridge', () => {

@@ -1,3 +1,4 @@
+import type { CallArgs, CommandName, ReplyOf } from './commands';
 import { inPlugin } from './host';
 
 type Settle = { resolve(value: unknown): void; reject(error: Error): void };
@@ -18,10 +19,11 @@ export class PluginBridge {
   }
 
   /** Sends a command; the promise settles with the reply (there is no time-out). */
-  call(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
+  call<C extends CommandName>(cmd: C, ...[args = {}]: CallArgs<C>): Promise<ReplyOf<C>> {
     const id = this.#nextId++;
-    return new Promise((resolve, reject) => {
-      this.#pending.set(id, { resolve, reject });
+    return new Promise<ReplyOf<C>>((resolve, reject) => {
+      // The command map states what each command answers; the plug-in is trusted to keep to it.
+      this.#pending.set(id, { resolve: resolve as Settle['resolve'], reject });
       this.#post(JSON.stringify({ type: 'invoke', id, cmd, args }));
     });
   }
@@ -54,8 +56,8 @@ export function installPluginBridge(): void {
   if (inPlugin) window.__kvPlugin = { receive: (message) => pageBridge.receive(message) };
 }
 
-export function callPlugin(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
-  return pageBridge.call(cmd, args);
+export function callPlugin<C extends CommandName>(cmd: C, ...args: CallArgs<C>): Promise<ReplyOf<C>> {
+  return pageBridge.call(cmd, ...args);
 }
 
 export function onPluginEvent(listener: PluginListener): void {

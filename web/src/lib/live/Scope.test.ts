@@ -3,7 +3,7 @@ import { tick } from 'svelte';
 import { afterEach, expect, test, vi } from 'vitest';
 import { recordingContext } from '../../test/recordingContext';
 import { themeStore } from '../theme/themeStore.svelte';
-import { applyLiveReply, liveValues, tapHistory } from './liveValues.svelte';
+import { liveValues, tapHistory } from './liveValues.svelte';
 import RestartFlash from './RestartFlash.svelte';
 import Scope from './Scope.svelte';
 
@@ -19,7 +19,7 @@ test('a scope draws when it appears, after every applied poll and when the theme
   expect(getContext).toHaveBeenCalledTimes(1);
   expect(strokes.map((s) => s.points.length)).toEqual([4, 4, 4, 4].map(() => 1000));
 
-  applyLiveReply({ sources: [0.5], trace: [] });
+  liveValues.apply({ sources: [0.5], trace: [] });
   await tick();
   expect(getContext).toHaveBeenCalledTimes(2);
 
@@ -33,11 +33,11 @@ test('the restart flash shows nothing before the first press and starts anew on 
   const flash = () => container.querySelector('.flash');
   expect(liveValues.restarts).toBe(0);
   expect(flash()).toBeNull();
-  liveValues.restarts += 1;
+  liveValues.countRestart();
   await tick();
   const first = flash();
   expect(first).not.toBeNull();
-  liveValues.restarts += 1;
+  liveValues.countRestart();
   await tick();
   expect(flash()).not.toBeNull();
   expect(flash()).not.toBe(first);

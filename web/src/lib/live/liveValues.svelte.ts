@@ -1,78 +1,114 @@
-import { appendTrace, FRAME_VALUES, HISTORY_LENGTH } from './trace';
+import type { LiveValuesReply } from '../bridge/commands';
+import { FRAME_VALUES, OUTPUT_SLOTS, SOURCE_SLOTS, TAPS } from '../counts';
+import { appendTrace, HISTORY_LENGTH } from './trace';
 
-const SOURCES = 16;
-const TAPS = 4;
-const OUTPUTS = 64;
-
-const zeros = (n: number) => new Array<number>(n).fill(0);
-const numberOr0 = (value: unknown) =>
-  typeof value === 'number' && Number.isFinite(value) ? value : 0;
-
-/** The live values the plug-in last reported; every field is replaced, never edited in place. */
-class LiveValues {
-  /** Tap A of each source slot. */
-  sources = $state.raw(zeros(SOURCES));
-  taps = $state.raw(Array.from({ length: SOURCES }, () => zeros(TAPS)));
-  outputs = $state.raw(zeros(OUTPUTS));
-  /** Replies applied so far: every scope redraws when it changes. */
-  frame = $state(0);
-  /** Restart presses so far: each one flashes the main scope. */
-  restarts = $state(0);
-  // A followed clock and CV inputs: the plug-in's replies carry none of them.
-  clock = $state.raw<number | null>(null);
-  clockPlaying = $state(false);
-  cvInputs = $state.raw<number[]>([]);
-  beat = $state.raw<number | null>(null);
-}
-
-export const liveValues = new LiveValues();
-
-const history = () => new Float32Array(HISTORY_LENGTH);
-/** The last 1000 values of every tap, [slot][tap]; at a frame per 4 ms, four seconds. */
-export const tapHistory = Array.from({ length: SOURCES }, () =>
-  Array.from({ length: TAPS }, history),
-);
-export const outputHistory = Array.from({ length: OUTPUTS }, history);
-
-export interface LiveReply {
-  sources?: (number | null)[];
-  outputs?: (number | null)[];
-  trace?: (number | null)[];
+/**
+ * One poll's live values. The plug-in sends the first three keys; a followed clock, CV inputs and
+ * a beat position come only from links outside the plug-in.
+ */
+export interface LiveReply extends Partial<LiveValuesReply> {
   clock?: number | null;
   clock_playing?: boolean;
   cv_inputs?: number[];
   beat?: number | null;
 }
 
+const zeros = (n: number) => new Array<number>(n).fill(0);
+const numberOr0 = (value: unknown) =>
+  typeof value === 'number' && Number.isFinite(value) ? value : 0;
+const history = () => new Float32Array(HISTORY_LENGTH);
+
 /**
- * Folds one live_values reply into the live values and the histories. Values the plug-in could
- * not write as numbers arrive as null and count as 0.
+ * The live values the plug-in last reported, and the rolling histories of every tap and output.
+ * Every value is replaced by the next reply, never edited in place; the histories are fixed
+ * buffers shifted in place, so `frame` is what changes when they move.
  */
-export function applyLiveReply(reply: LiveReply | null | undefined): void {
-  if (typeof reply !== 'object' || reply === null || Object.keys(reply).length === 0) return;
-  const sources = reply.sources ?? [];
-  const taps = Array.from({ length: SOURCES }, (_, s) =>
-    Array.from({ length: TAPS }, (_, t) => numberOr0(sources[s * TAPS + t])),
+export class LiveValues {
+  #sources = $state.raw(zeros(SOURCE_SLOTS));
+  #taps = $state.raw(Array.from({ length: SOURCE_SLOTS }, () => zeros(TAPS)));
+  #outputs = $state.raw(zeros(OUTPUT_SLOTS));
+  #frame = $state(0);
+  #restarts = $state(0);
+  #clock = $state.raw<number | null>(null);
+  #clockPlaying = $state(false);
+  #cvInputs = $state.raw<number[]>([]);
+  #beat = $state.raw<number | null>(null);
+
+  /** The last 1000 values of every tap, [slot][tap]; at a frame per 4 ms, four seconds. */
+  readonly tapHistory = Array.from({ length: SOURCE_SLOTS }, () =>
+    Array.from({ length: TAPS }, history),
   );
-  const trace = reply.trace ?? [];
-  const frames = Math.floor(trace.length / FRAME_VALUES);
-  if (frames > 0) {
-    tapHistory.forEach((slot, s) =>
-      slot.forEach((tap, t) => appendTrace(tap, trace, frames, s * TAPS + t)),
-    );
-    outputHistory.forEach((output, o) => appendTrace(output, trace, frames, SOURCES * TAPS + o));
+  /** The last 1000 values of every output. */
+  readonly outputHistory = Array.from({ length: OUTPUT_SLOTS }, history);
+
+  /** Tap A of each source slot. */
+  get sources(): readonly number[] {
+    return this.#sources;
   }
-  liveValues.taps = taps;
-  liveValues.sources = taps.map((slot) => slot[0]);
-  liveValues.outputs = Array.from({ length: OUTPUTS }, (_, o) => numberOr0(reply.outputs?.[o]));
-  liveValues.clock = reply.clock ?? null;
-  liveValues.clockPlaying = reply.clock_playing ?? false;
-  liveValues.cvInputs = reply.cv_inputs ?? [];
-  liveValues.beat = reply.beat ?? null;
-  liveValues.frame += 1;
+  /** Every tap of every source slot, [slot][tap]. */
+  get taps(): readonly (readonly number[])[] {
+    return this.#taps;
+  }
+  get outputs(): readonly number[] {
+    return this.#outputs;
+  }
+  /** Replies applied so far: every scope redraws when it changes. */
+  get frame(): number {
+    return this.#frame;
+  }
+  /** Restart presses so far: each one flashes the main scope. */
+  get restarts(): number {
+    return this.#restarts;
+  }
+  get clock(): number | null {
+    return this.#clock;
+  }
+  get clockPlaying(): boolean {
+    return this.#clockPlaying;
+  }
+  get cvInputs(): readonly number[] {
+    return this.#cvInputs;
+  }
+  get beat(): number | null {
+    return this.#beat;
+  }
+
+  /**
+   * Folds one poll's reply into the values and the histories. An empty or missing reply is
+   * skipped; values the plug-in could not write as numbers count as 0.
+   */
+  apply(reply: LiveReply | null | undefined): void {
+    if (typeof reply !== 'object' || reply === null || Object.keys(reply).length === 0) return;
+    const sources = reply.sources ?? [];
+    const taps = Array.from({ length: SOURCE_SLOTS }, (_, s) =>
+      Array.from({ length: TAPS }, (_, t) => numberOr0(sources[s * TAPS + t])),
+    );
+    const trace = reply.trace ?? [];
+    const frames = Math.floor(trace.length / FRAME_VALUES);
+    if (frames > 0) {
+      this.tapHistory.forEach((slot, s) =>
+        slot.forEach((tap, t) => appendTrace(tap, trace, frames, s * TAPS + t)),
+      );
+      this.outputHistory.forEach((output, o) =>
+        appendTrace(output, trace, frames, SOURCE_SLOTS * TAPS + o),
+      );
+    }
+    this.#taps = taps;
+    this.#sources = taps.map((slot) => slot[0]);
+    this.#outputs = Array.from({ length: OUTPUT_SLOTS }, (_, o) => numberOr0(reply.outputs?.[o]));
+    this.#clock = reply.clock ?? null;
+    this.#clockPlaying = reply.clock_playing ?? false;
+    this.#cvInputs = reply.cv_inputs ?? [];
+    this.#beat = reply.beat ?? null;
+    this.#frame += 1;
+  }
+
+  /** The Restart button was pressed. */
+  countRestart(): void {
+    this.#restarts += 1;
+  }
 }
 
-/** The Restart button was pressed. */
-export function countRestart(): void {
-  liveValues.restarts += 1;
-}
+/** The page's live values, fed by the poll loop and read by every scope and value readout. */
+export const liveValues = new LiveValues();
+export const { tapHistory, outputHistory } = liveValues;

@@ -1,13 +1,9 @@
-import { beforeEach, describe, expect, test, vi } from 'vitest';
+import { beforeEach, describe, expect, test } from 'vitest';
+import { LiveValues } from './liveValues.svelte';
 
-/** A fresh set of live values and histories for each test. */
-async function freshLiveValues() {
-  vi.resetModules();
-  return import('./liveValues.svelte');
-}
-let live: Awaited<ReturnType<typeof freshLiveValues>>;
-beforeEach(async () => {
-  live = await freshLiveValues();
+let live: LiveValues;
+beforeEach(() => {
+  live = new LiveValues();
 });
 
 /** Frame f of a trace: every tap holds f + 1, every output -(f + 1). */
@@ -21,13 +17,12 @@ describe('applying a live_values reply', () => {
   test('takes the current values of every tap and output, and counts the reply', () => {
     const sources = Array.from({ length: 64 }, (_, i) => i / 100);
     const outputs = Array.from({ length: 64 }, (_, o) => o / 64);
-    live.applyLiveReply({ sources, outputs, trace: [] });
-    const { liveValues } = live;
-    expect(liveValues.taps[2]).toEqual([0.08, 0.09, 0.1, 0.11]);
-    expect(liveValues.sources[15]).toBe(0.6);
-    expect(liveValues.outputs).toEqual(outputs);
-    expect(liveValues.frame).toBe(1);
-    expect([liveValues.clock, liveValues.clockPlaying, liveValues.cvInputs, liveValues.beat]).toEqual([
+    live.apply({ sources, outputs, trace: [] });
+    expect(live.taps[2]).toEqual([0.08, 0.09, 0.1, 0.11]);
+    expect(live.sources[15]).toBe(0.6);
+    expect(live.outputs).toEqual(outputs);
+    expect(live.frame).toBe(1);
+    expect([live.clock, live.clockPlaying, live.cvInputs, live.beat]).toEqual([
       null,
       false,
       [],
@@ -37,32 +32,32 @@ describe('applying a live_values reply', () => {
   });
 
   test('a trace of 300 values adds two frames to every history and ignores the rest', () => {
-    live.applyLiveReply({ sources: [], outputs: [], trace: trace(2, 44) });
+    live.apply({ sources: [], outputs: [], trace: trace(2, 44) });
     const newest = (history: Float32Array) => [...history.slice(-3)];
     expect(newest(live.tapHistory[15][3])).toEqual([0, 1, 2]);
     expect(newest(live.outputHistory[63])).toEqual([0, -1, -2]);
   });
 
   test('a reply of 1500 frames leaves the newest 1000 in every history', () => {
-    live.applyLiveReply({ trace: trace(1500) });
+    live.apply({ trace: trace(1500) });
     const history = live.tapHistory[7][1];
     expect([history[0], history[999]]).toEqual([501, 1500]);
   });
 
   test('missing values and values the plug-in wrote as null count as 0', () => {
-    live.applyLiveReply({ sources: [0.5, null], outputs: [null, 0.25] });
-    expect(live.liveValues.taps[0]).toEqual([0.5, 0, 0, 0]);
-    expect(live.liveValues.outputs.slice(0, 3)).toEqual([0, 0.25, 0]);
+    live.apply({ sources: [0.5, null], outputs: [null, 0.25] });
+    expect(live.taps[0]).toEqual([0.5, 0, 0, 0]);
+    expect(live.outputs.slice(0, 3)).toEqual([0, 0.25, 0]);
   });
 
   test.each([null, undefined, {}])('a reply of %o is skipped', (reply) => {
-    live.applyLiveReply(reply);
-    expect(live.liveValues.frame).toBe(0);
+    live.apply(reply);
+    expect(live.frame).toBe(0);
   });
 });
 
 test('Restart presses are counted', () => {
   live.countRestart();
   live.countRestart();
-  expect(live.liveValues.restarts).toBe(2);
+  expect(live.restarts).toBe(2);
 });

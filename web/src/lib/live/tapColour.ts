@@ -1,3 +1,4 @@
+import { TAPS } from '../counts';
 import { themeColour } from '../theme/colours';
 
 const channels = (name: string) => themeColour(name).split(',').map(Number);
@@ -6,7 +7,7 @@ const channels = (name: string) => themeColour(name).split(',').map(Number);
  * The colour of item i of n as "r, g, b": from the theme's --heat-pos for the first to --heat-neg
  * for the last. With four taps, tap A has the accent colour and tap D the second accent.
  */
-export function tapColour(i: number, n = 4): string {
+export function tapColour(i: number, n = TAPS): string {
   const p = channels('--heat-pos');
   const q = channels('--heat-neg');
   const f = n > 1 ? i / (n - 1) : 0;

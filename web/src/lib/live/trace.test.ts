@@ -1,5 +1,6 @@
 import { expect, test } from 'vitest';
-import { appendTrace, FRAME_VALUES } from './trace';
+import { FRAME_VALUES } from '../counts';
+import { appendTrace } from './trace';
 
 /** A trace of whole frames in which column c of frame f holds f + c / 1000. */
 const traceOf = (frames: number, extra = 0) =>

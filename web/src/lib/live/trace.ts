@@ -1,5 +1,5 @@
-/** Values in one frame of a trace: 16 sources × 4 taps, then 64 outputs. */
-export const FRAME_VALUES = 128;
+import { FRAME_VALUES } from '../counts';
+
 /** Values each history keeps; index length - 1 is the newest. */
 export const HISTORY_LENGTH = 1000;
 

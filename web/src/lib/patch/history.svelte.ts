@@ -11,13 +11,21 @@ export class UndoHistory {
   #position = 0;
   /** Time of the last commit that pushed or merged; null after load, undo, redo and reset. */
   #lastCommit: number | null = null;
+  #canUndo = $state(false);
+  #canRedo = $state(false);
   readonly #now: () => number;
-  canUndo = $state(false);
-  canRedo = $state(false);
 
   constructor(now: () => number, base: string) {
     this.#now = now;
     this.#snapshots = [base];
+  }
+
+  get canUndo(): boolean {
+    return this.#canUndo;
+  }
+
+  get canRedo(): boolean {
+    return this.#canRedo;
   }
 
   get current(): string {
@@ -57,7 +65,7 @@ export class UndoHistory {
   }
 
   #updateFlags(): void {
-    this.canUndo = this.#position > 0;
-    this.canRedo = this.#position < this.#snapshots.length - 1;
+    this.#canUndo = this.#position > 0;
+    this.#canRedo = this.#position < this.#snapshots.length - 1;
   }
 }

@@ -1,7 +1,7 @@
 import { shapeEntry } from '../catalogue/shapeInfo';
 import { defaultOutput, fillerSource } from './records';
 import type { Patch } from './types';
-import { OUTPUT_SLOTS, SOURCE_SLOTS } from './types';
+import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
 type Fields = Record<string, unknown>;
 

@@ -1,7 +1,7 @@
 import { shapeEntry } from '../catalogue/shapeInfo';
 import type { ShapeKind } from '../catalogue/tables';
 import type { Output, Patch, Shape, Source } from './types';
-import { OUTPUT_SLOTS, SOURCE_SLOTS } from './types';
+import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
 /** Output slot i as it starts: off, controller 16 + i on channel 1, no hold. */
 export function defaultOutput(i: number): Output {

@@ -2,7 +2,7 @@ import type { MotionId, ShapeKind } from '../catalogue/tables';
 import { motionOf, shapeEntry, shapeInfoOf } from '../catalogue/shapeInfo';
 import { defaultOutput, fillerSource, sineTable, startSettings } from './records';
 import type { Patch, Route, Shape } from './types';
-import { OUTPUT_SLOTS, SOURCE_SLOTS } from './types';
+import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
 const goesToSource = (route: Route, j: number) => route.to === 'source' && route.index === j;
 const goesToOutput = (route: Route, i: number) => route.to === 'output' && route.index === i;
@@ -10,7 +10,7 @@ const slots = (count: number, listed: (slot: number) => boolean) =>
   Array.from({ length: count }, (_, slot) => slot).filter(listed);
 
 /** The edits of source and output slots that several panels share; each one commits. */
-export function slotEdits(patch: Patch, commit: () => void) {
+export function slotEdits({ patch, commitPatch: commit }: { patch: Patch; commitPatch(): void }) {
   const shownSources = () =>
     slots(
       SOURCE_SLOTS,

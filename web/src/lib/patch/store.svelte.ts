@@ -34,54 +34,69 @@ export interface PatchStoreOptions {
 
 /**
  * The one patch the page edits, observable field by field, with its autosave and undo history.
- * Views edit fields in place; a finished edit calls `commitPatch`.
+ * Views write fields of `patch` in place; a finished edit calls `commitPatch`. The actions are
+ * bound to the store, so they can be handed on as they are.
  */
-export function createPatchStore({ storage, now }: PatchStoreOptions) {
-  const patch: Patch = $state(startingPatch(storage));
-  const text = () => JSON.stringify(patch);
-  const history = new UndoHistory(now, text());
+export class PatchStore {
+  readonly #patch: Patch;
+  readonly #history: UndoHistory;
+  readonly #storage: KeyStore;
+
+  constructor({ storage, now }: PatchStoreOptions) {
+    this.#storage = storage;
+    this.#patch = $state(startingPatch(storage));
+    this.#history = new UndoHistory(now, this.#text());
+  }
+
+  /** The patch itself: a deep observable object whose fields the views change in place. */
+  get patch(): Patch {
+    return this.#patch;
+  }
+
+  get canUndo(): boolean {
+    return this.#history.canUndo;
+  }
+
+  get canRedo(): boolean {
+    return this.#history.canRedo;
+  }
+
+  /** Autosaves the patch and records it in the undo history (a burst of commits merges). */
+  commitPatch = (): void => {
+    const snapshot = this.#text();
+    this.#storage.setItem(AUTOSAVE_KEY, snapshot);
+    this.#history.record(snapshot);
+  };
 
   /** Puts the given patch's top-level keys onto the store; the caller commits. */
-  const replace = (next: Record<string, unknown>) => {
-    Object.assign(patch, next);
+  replace = (next: Record<string, unknown>): void => {
+    Object.assign(this.#patch, next);
   };
 
-  const commitPatch = () => {
-    const snapshot = text();
-    storage.setItem(AUTOSAVE_KEY, snapshot);
-    history.record(snapshot);
-  };
+  undo = (): void => this.#goTo(this.#history.step(-1));
 
-  const goTo = (snapshot: string | null) => {
+  redo = (): void => this.#goTo(this.#history.step(1));
+
+  /** Forgets every snapshot but the patch as it is now. */
+  resetHistory = (): void => this.#history.reset(this.#text());
+
+  #text(): string {
+    return JSON.stringify(this.#patch);
+  }
+
+  #goTo(snapshot: string | null): void {
     if (snapshot === null) return;
-    replace(JSON.parse(snapshot));
-    storage.setItem(AUTOSAVE_KEY, snapshot);
-  };
-
-  return {
-    patch,
-    history,
-    replace,
-    commitPatch,
-    undo: () => goTo(history.step(-1)),
-    redo: () => goTo(history.step(1)),
-    resetHistory: () => history.reset(text()),
-    ...slotEdits(patch, commitPatch),
-  };
+    this.replace(JSON.parse(snapshot));
+    this.#storage.setItem(AUTOSAVE_KEY, snapshot);
+  }
 }
 
-export const patchStore = createPatchStore({
-  storage: pageStorage,
-  now: () => performance.now(),
-});
+/** The page's patch store; components use the names below. */
+export const patchStore = new PatchStore({ storage: pageStorage, now: () => performance.now() });
 
 export const patchState = patchStore.patch;
+export const { commitPatch, undo, redo, resetHistory, replace: replacePatch } = patchStore;
 export const {
-  commitPatch,
-  undo,
-  redo,
-  resetHistory,
-  replace: replacePatch,
   shownSources,
   addSource,
   removeSource,
@@ -91,4 +106,4 @@ export const {
   resetSource,
   chooseShape,
   chooseMotion,
-} = patchStore;
+} = slotEdits(patchStore);

@@ -2,12 +2,12 @@ import { describe, expect, test } from 'vitest';
 import { memoryStorage, refusingStorage } from '../../test/memoryStorage';
 import { quietStorage, type KeyStore } from '../storage';
 import { starterPatch } from './records';
-import { AUTOSAVE_KEY, createPatchStore } from './store.svelte';
+import { AUTOSAVE_KEY, PatchStore } from './store.svelte';
 
 /** A store on its own storage, with a clock the test moves by hand (starting at 0 ms). */
 function storeAt(storage: KeyStore = memoryStorage().store) {
   const clock = { now: 0 };
-  const store = createPatchStore({ storage, now: () => clock.now });
+  const store = new PatchStore({ storage, now: () => clock.now });
   /** Sets the tempo at the given time and commits. */
   const edit = (at: number, tempo: number) => {
     clock.now = at;
@@ -17,7 +17,7 @@ function storeAt(storage: KeyStore = memoryStorage().store) {
   /** How many steps undo can go back, undoing all the way (the store ends at the base). */
   const undoDepth = () => {
     let steps = 0;
-    while (store.history.canUndo) {
+    while (store.canUndo) {
       store.undo();
       steps++;
     }
@@ -34,7 +34,7 @@ describe('start-up', () => {
     const { store } = storeAt(saved(threeSources));
     expect(store.patch.sources).toHaveLength(16);
     expect(store.patch.tempo).toBe(90);
-    expect([store.history.canUndo, store.history.canRedo]).toEqual([false, false]);
+    expect([store.canUndo, store.canRedo]).toEqual([false, false]);
   });
 
   test.each([
@@ -57,7 +57,7 @@ describe('undo history', () => {
     edit(1400, 102);
     store.undo();
     expect(store.patch.tempo).toBe(120);
-    expect(store.history.canUndo).toBe(false);
+    expect(store.canUndo).toBe(false);
     store.redo();
     expect(store.patch.tempo).toBe(102);
   });
@@ -86,9 +86,9 @@ describe('undo history', () => {
     edit(800, 101);
     edit(1500, 102);
     store.undo();
-    expect(store.history.canRedo).toBe(true);
+    expect(store.canRedo).toBe(true);
     edit(1600, 150);
-    expect(store.history.canRedo).toBe(false);
+    expect(store.canRedo).toBe(false);
     store.undo();
     expect(store.patch.tempo).toBe(101);
     store.redo();
@@ -112,7 +112,7 @@ describe('undo history', () => {
     edit(2000, 110);
     store.undo();
     store.resetHistory();
-    expect([store.history.canUndo, store.history.canRedo, store.patch.tempo]).toEqual([false, false, 100]);
+    expect([store.canUndo, store.canRedo, store.patch.tempo]).toEqual([false, false, 100]);
   });
 
   test('commits go on when storage refuses to save', () => {

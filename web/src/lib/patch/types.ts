@@ -55,6 +55,3 @@ export interface Patch {
   tempo: number;
   [key: string]: unknown;
 }
-
-export const SOURCE_SLOTS = 16;
-export const OUTPUT_SLOTS = 64;

@@ -59,9 +59,11 @@ describe('Settings', () => {
   });
 
   test('choosing a size applies it once, stores it and checks it', async () => {
+    interfaceScale.set(1);
     const applied: number[] = [];
-    interfaceScale.setApplier((factor) => applied.push(factor));
-    interfaceScale.value = 1;
+    interfaceScale.setApplier((factor) => {
+      applied.push(factor);
+    });
     const { sizes } = openSettings();
     expect(within(sizes).getAllByRole('radio').map((radio) => radio.textContent?.trim())).toEqual([
       '75%', '85%', '100%', '115%', '130%', '150%',

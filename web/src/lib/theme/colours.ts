@@ -1,5 +1,11 @@
-/** A theme property as it is in force now, trimmed; drawings that use it redraw on a theme change. */
+import { themeStore } from './themeStore.svelte';
+
+/**
+ * A theme property as it is in force now, trimmed. It reads the page's theme, so a drawing or a
+ * derived value that uses it is redone when the theme changes.
+ */
 export function themeColour(name: string): string {
+  void themeStore.resolved;
   return getComputedStyle(document.documentElement).getPropertyValue(name).trim();
 }
 

@@ -1,3 +1,4 @@
+import { logFailure } from '../failures';
 import { pageStorage, type KeyStore } from '../storage';
 
 export const SCALE_KEY = 'korvane.uiScale';
@@ -5,8 +6,8 @@ export const SCALE_KEY = 'korvane.uiScale';
 /** The interface sizes offered, in the order of the Settings dialog. */
 export const interfaceSizes = [0.75, 0.85, 1, 1.15, 1.3, 1.5] as const;
 
-/** Shows the page at a size factor; may throw. */
-export type ScaleApplier = (factor: number) => void;
+/** Shows the page at a size factor; may throw, or give a promise that rejects. */
+export type ScaleApplier = (factor: number) => void | Promise<unknown>;
 
 /** Outside the plug-in the page scales itself with CSS zoom. */
 const cssZoom: ScaleApplier = (factor) =>
@@ -19,13 +20,18 @@ function storedScale(storage: KeyStore): number {
 }
 
 export class InterfaceScale {
-  value = $state(1);
+  #value = $state(1);
   #apply: ScaleApplier = cssZoom;
   readonly #storage: KeyStore;
 
   constructor(storage: KeyStore) {
     this.#storage = storage;
-    this.value = storedScale(storage);
+    this.#value = storedScale(storage);
+  }
+
+  /** The size factor in force. */
+  get value(): number {
+    return this.#value;
   }
 
   /** How a size is applied: inside the plug-in, by asking it to zoom the web view. */
@@ -34,21 +40,22 @@ export class InterfaceScale {
   }
 
   set(factor: number): void {
-    this.value = factor;
+    this.#value = factor;
     this.#storage.setItem(SCALE_KEY, String(factor));
     this.#applyLogged(factor);
   }
 
   /** At page start only a stored size other than 1 is applied. */
   applyStored(): void {
-    if (this.value !== 1) this.#applyLogged(this.value);
+    if (this.#value !== 1) this.#applyLogged(this.#value);
   }
 
   #applyLogged(factor: number): void {
+    const log = logFailure('Couldn’t scale the interface');
     try {
-      this.#apply(factor);
+      Promise.resolve(this.#apply(factor)).catch(log);
     } catch (error) {
-      console.error('Couldn’t scale the interface', error);
+      log(error);
     }
   }
 }

@@ -6,7 +6,9 @@ function scaleFrom(stored: string | null) {
   const memory = memoryStorage(stored === null ? {} : { [SCALE_KEY]: stored });
   const scale = new InterfaceScale(memory.store);
   const applied: number[] = [];
-  scale.setApplier((factor) => applied.push(factor));
+  scale.setApplier((factor) => {
+    applied.push(factor);
+  });
   return { scale, applied, saved: memory.data };
 }
 
@@ -41,15 +43,23 @@ describe('interface size', () => {
     expect([scale.value, applied, saved.get(SCALE_KEY)]).toEqual([1.3, [1.3], '1.3']);
   });
 
-  test('a size that cannot be applied is logged and otherwise ignored', () => {
+  test.each([
+    [
+      'throws',
+      () => {
+        throw new Error('no zoom');
+      },
+    ],
+    ['is refused later', () => Promise.reject(new Error('no zoom'))],
+  ])('a size whose applier %s is logged and otherwise ignored', async (_, applier) => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     const { scale } = scaleFrom(null);
-    scale.setApplier(() => {
-      throw new Error('no zoom');
-    });
+    scale.setApplier(applier);
     scale.set(0.85);
     expect(scale.value).toBe(0.85);
-    expect(log).toHaveBeenCalledWith('Couldn’t scale the interface', expect.any(Error));
+    await vi.waitFor(() =>
+      expect(log).toHaveBeenCalledWith('Couldn’t scale the interface', new Error('no zoom')),
+    );
   });
 
   test('outside the plug-in the page zooms itself with CSS', () => {

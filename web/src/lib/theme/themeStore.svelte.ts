@@ -15,29 +15,39 @@ export interface ThemeStoreOptions {
 }
 
 export class ThemeStore {
-  choice: ThemeChoice = $state('midnight');
+  #choice: ThemeChoice = $state('midnight');
   /** Taken as dark when the system cannot be asked. */
-  systemDark = $state(true);
-  readonly resolved: ThemeId = $derived(this.#resolve());
+  #systemDark = $state(true);
+  #resolved: ThemeId = $derived(this.#resolve());
   readonly #storage: KeyStore;
   readonly #root: HTMLElement;
 
   constructor({ storage, darkQuery, root }: ThemeStoreOptions) {
     this.#storage = storage;
     this.#root = root;
-    this.choice = storage.getItem(THEME_KEY) ?? 'midnight';
+    this.#choice = storage.getItem(THEME_KEY) ?? 'midnight';
     if (darkQuery) {
-      this.systemDark = darkQuery.matches;
+      this.#systemDark = darkQuery.matches;
       darkQuery.addEventListener('change', (event) => {
-        this.systemDark = event.matches;
+        this.#systemDark = event.matches;
         this.apply();
       });
     }
   }
 
+  /** The stored choice, as the Settings dialog shows it. */
+  get choice(): ThemeChoice {
+    return this.#choice;
+  }
+
+  /** The theme in force. */
+  get resolved(): ThemeId {
+    return this.#resolved;
+  }
+
   #resolve(): ThemeId {
-    if (this.choice === 'system') return this.systemDark ? 'midnight' : 'daylight';
-    return themeList.find((theme) => theme.id === this.choice)?.id ?? 'midnight';
+    if (this.#choice === 'system') return this.#systemDark ? 'midnight' : 'daylight';
+    return themeList.find((theme) => theme.id === this.#choice)?.id ?? 'midnight';
   }
 
   /** Writes the theme in force to the document element. */
@@ -46,7 +56,7 @@ export class ThemeStore {
   }
 
   set(id: ThemeChoice): void {
-    this.choice = id;
+    this.#choice = id;
     this.apply();
     this.#storage.setItem(THEME_KEY, id);
   }
