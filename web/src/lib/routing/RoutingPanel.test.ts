@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import { tick } from 'svelte';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
-import { applyLiveReply } from '../live/liveValues.svelte';
+import { liveValues } from '../live/liveValues.svelte';
 import { starterPatch } from '../patch/records';
 import { patchState, patchStore, replacePatch, resetHistory } from '../patch/store.svelte';
 import RoutingPanel from './RoutingPanel.svelte';
@@ -9,7 +9,7 @@ import RoutingPanel from './RoutingPanel.svelte';
 beforeEach(() => {
   replacePatch(starterPatch());
   resetHistory();
-  applyLiveReply({ sources: Array(64).fill(0), outputs: Array(64).fill(0) });
+  liveValues.apply({ sources: Array(64).fill(0), outputs: Array(64).fill(0) });
 });
 
 function panel(selectedSource: number | null = 0, selectedOutput: number | null = null) {
@@ -42,7 +42,7 @@ describe('RoutingPanel sources', () => {
   test('a tap meter shows its live value: from the middle, or from the left for a unipolar source', async () => {
     patchState.sources[1].unipolar = true;
     const { container } = panel();
-    applyLiveReply({ sources: [0.5, -0.25, 0, 0, 0.75] });
+    liveValues.apply({ sources: [0.5, -0.25, 0, 0, 0.75] });
     await tick();
     const meters = [...container.querySelectorAll<HTMLElement>('.meter')];
     const bar = (meter: HTMLElement) => {
@@ -60,7 +60,7 @@ describe('RoutingPanel sources', () => {
     expect(onselectsource).toHaveBeenCalledWith(1);
     await fireEvent.click(screen.getByRole('checkbox', { name: '2 · Triangle on' }));
     expect(patchState.sources[1].enabled).toBe(false);
-    expect(patchStore.history.canUndo).toBe(true);
+    expect(patchStore.canUndo).toBe(true);
     expect(container.querySelectorAll('.row')[1].classList.contains('off')).toBe(true);
   });
 
@@ -86,7 +86,7 @@ describe('RoutingPanel outputs', () => {
   test('a card shows its output, target and live value, and is titled by what it sends', async () => {
     patchState.outputs[1].signal = { kind: 'clock', ppqn: 24 };
     panel(0, 0);
-    applyLiveReply({ outputs: [0.5, 1] });
+    liveValues.apply({ outputs: [0.5, 1] });
     await tick();
     expect(screen.getByText('Outputs')).toBeTruthy();
     expect(card(1).title).toBe('Out 1: from 1A, to CC 16 on channel 1. Click to edit it');
@@ -110,7 +110,7 @@ describe('RoutingPanel outputs', () => {
     const { onselectoutput } = panel();
     await fireEvent.click(screen.getByRole('checkbox', { name: 'Out 3 on' }));
     expect(patchState.outputs[2].enabled).toBe(true);
-    expect(patchStore.history.canUndo).toBe(true);
+    expect(patchStore.canUndo).toBe(true);
     expect(onselectoutput).not.toHaveBeenCalled();
   });
 

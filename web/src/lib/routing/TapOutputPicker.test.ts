@@ -73,7 +73,7 @@ describe('TapOutputPicker', () => {
     await fireEvent.click(within(menu).getByRole('menuitemcheckbox', { name: /Out 5/ }));
     expect(patchState.routes.at(-1)).toEqual({ from: 1, tap: 3, to: 'output', index: 4, amount: 1 });
     expect(patchState.outputs[4].enabled).toBe(true);
-    expect(patchStore.history.canUndo).toBe(true);
+    expect(patchStore.canUndo).toBe(true);
     expect(screen.getByRole('menu')).toBeTruthy();
     expect(screen.getByRole('button', { expanded: true }).textContent?.trim()).toBe('Out 5');
   });
@@ -83,7 +83,7 @@ describe('TapOutputPicker', () => {
     await fireEvent.click(within(menu).getByRole('menuitemcheckbox', { name: /Out 1/ }));
     expect(patchState.routes.some((route) => route.from === 0 && route.to === 'output')).toBe(false);
     expect(items(menu)[0]).toBe('☐ Out 1 CC 16 · Ch 1');
-    expect(patchStore.history.canUndo).toBe(true);
+    expect(patchStore.canUndo).toBe(true);
   });
 
   test('New output brings in the next output and routes the tap to it', async () => {
