@@ -1,5 +1,6 @@
 import { tapName } from '../catalogue/labels';
-import { noteName, outputTarget, signalLabel } from '../output/outputLabels';
+import { outputTarget, signalLabel } from '../output/labels';
+import { noteName } from '../output/pitch';
 import type { Output, Patch } from '../patch/types';
 
 /** Where a tap's level bar lies along its meter, in percent of the meter's width. */

@@ -1,7 +1,8 @@
 import { describe, expect, test } from 'vitest';
 import { defaultOutput } from '../patch/records';
 import type { Output } from '../patch/types';
-import { noteName, outputLabel, outputTarget } from './outputLabels';
+import { outputLabel, outputTarget } from './labels';
+import { noteName } from './pitch';
 
 const output = (changes: Partial<Output>): Output => ({ ...defaultOutput(0), ...changes });
 
