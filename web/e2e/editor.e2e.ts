@@ -40,7 +40,7 @@ test('the page starts in the stored theme and draws the live values in its scope
     'rgb(17, 15, 23)',
   );
   await expect.poll(() => page.getByRole('button', { name: 'Settings' }).isVisible()).toBe(true);
-  expect(await page.getByText('1 · Sine', { exact: true }).isVisible()).toBe(true);
+  expect(await page.locator('.scope-header strong').textContent()).toBe('1 · Sine');
 
   // Polls go out one at a time, numbered from 1; a stored size of 1 sends no zoom.
   await expect.poll(() => calls.length, { timeout: 10_000 }).toBeGreaterThan(60);

@@ -43,3 +43,37 @@ test('Restart asks the plug-in to restart, and a refusal reaches the console', a
     expect(log).toHaveBeenCalledWith('Couldn’t restart the engine', new Error('No engine')),
   );
 });
+
+test('inside the plug-in the bottom bar says where tempo comes from and where the MIDI goes', () => {
+  window.ipc = { postMessage: () => {} };
+  installPluginBridge();
+  manualAnimationFrames();
+  render(App);
+  expect(screen.getByText('Tempo and position from the host').title).toBe(
+    'Clocked sources follow the host\'s tempo, and its song position while it plays',
+  );
+  expect(screen.getByText('Sending to the host').title).toBe(
+    'The CCs go out of the plugin\'s MIDI output: route it in the host',
+  );
+});
+
+test.each([
+  ['Help', 'https://korvane.app/zentrel/help/'],
+  ['About Korvane Zentrel', 'https://korvane.app/'],
+])('%s opens its link through the plug-in; a refusal shows nothing', async (item, url) => {
+  const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  const posted: { id: number; cmd: string; args: unknown }[] = [];
+  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
+  installPluginBridge();
+  manualAnimationFrames();
+  render(App);
+  await fireEvent.click(screen.getByRole('button', { name: 'Help and about' }));
+  await fireEvent.click(screen.getByRole('menuitem', { name: new RegExp(`^${item}`) }));
+  const call = posted.find((message) => message.cmd === 'open_url')!;
+  expect(call.args).toEqual({ url });
+  window.__kvPlugin!.receive({ type: 'reply', id: call.id, ok: false, error: 'The plugin only opens links under its site.' });
+  await new Promise((resolve) => setTimeout(resolve));
+  expect(log).not.toHaveBeenCalled();
+  expect(screen.queryByRole('menu')).toBeNull();
+  expect(screen.queryByRole('dialog')).toBeNull();
+});
