@@ -1,7 +1,7 @@
 // The cost of running the processor over host blocks at 48 kHz: blocks of 64, 512 and 4096
 // frames for the default patch and for sixteen lattice fields at 200 Hz (the heaviest patch of
-// the engine's benchmark). The counter real_time_factor is the CPU time spent per second of
-// audio: 0.01 means a hundredth of the time the audio lasts.
+// the engine's benchmark). The counter cpu_per_audio_second is the CPU time spent per second of
+// audio, printed as a time: 10ms means a hundredth of the time the audio lasts.
 #include "bench_patches.hpp"
 
 #include <benchmark/benchmark.h>
@@ -26,12 +26,12 @@ void BM_ProcessBlock(benchmark::State& bench, const std::optional<std::string>& 
     zentrel::MidiOut midi_out(8192);
     for (auto _ : bench) {
         midi_out.clear();
-        processor->process_block(frames, std::nullopt, std::nullopt, midi_out);
+        processor->process_block(frames, {}, midi_out);
         benchmark::DoNotOptimize(midi_out.words().data());
     }
     const double audio_seconds =
         static_cast<double>(bench.iterations()) * static_cast<double>(frames) / sample_rate;
-    bench.counters["real_time_factor"] = benchmark::Counter(
+    bench.counters["cpu_per_audio_second"] = benchmark::Counter(
         audio_seconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

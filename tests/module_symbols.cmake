@@ -1,7 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks what a built plug-in file exports (exactly EXPORTS, "|"-separated) and, for a Windows
-# file, that it imports only system DLLs, so it loads on a machine without our toolchain.
-#   cmake -DOBJDUMP=... -DNM=... -DFILE=... -DEXPORTS=a|b -DWINDOWS=ON|OFF -P module_symbols.cmake
+# file, that it imports only system DLLs, so it loads on a machine without our toolchain, and,
+# for a release Windows file, that it carries no debug sections.
+#   cmake -DOBJDUMP=... -DNM=... -DFILE=... -DEXPORTS=a|b -DWINDOWS=ON|OFF [-DRELEASE=1|0]
+#         -P module_symbols.cmake
 string(REPLACE "|" ";" expected "${EXPORTS}")
 list(SORT expected)
 
@@ -20,6 +22,13 @@ if(WINDOWS)
             message(FATAL_ERROR "${FILE} imports ${dll}, which is not a Windows system DLL")
         endif()
     endforeach()
+    if(RELEASE)
+        execute_process(COMMAND ${OBJDUMP} -h ${FILE} OUTPUT_VARIABLE sections)
+        string(REGEX MATCH "\\.debug_[a-z_]+" debug_section "${sections}")
+        if(debug_section)
+            message(FATAL_ERROR "${FILE} carries debug sections (${debug_section})")
+        endif()
+    endif()
     # The export table runs to the first blank line.
     string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" table "${dump}")
     string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_]*" rows "${table}")

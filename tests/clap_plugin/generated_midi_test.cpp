@@ -228,8 +228,10 @@ TEST_F(PluginInstanceTest, EveryActivationRunsTheStoredPatchAtItsSampleRate) {
 TEST_F(PluginInstanceTest, WithNoPatchEverStoredEveryActivationRunsTheDefaultPatch) {
     start();
     EXPECT_TRUE(seen_in(block_lines(plugin, 512)).default_patch);
+    plugin->stop_processing(plugin);
     plugin->deactivate(plugin);
     ASSERT_TRUE(plugin->activate(plugin, 44100, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
     EXPECT_TRUE(seen_in(block_lines(plugin, 512)).default_patch);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clap/audio_ports.hpp>
+#include <clap/gui.hpp>
 #include <clap/note_ports.hpp>
 #include <clap/process.hpp>
 #include <clap/state.hpp>
@@ -60,12 +61,14 @@ TEST_F(PluginInstanceTest, HasAMidiInputAndAControllerOutput) {
     EXPECT_FALSE(ports->get(plugin, 1, false, &output));
 }
 
-TEST_F(PluginInstanceTest, OffersOnlyItsPortAndStateExtensions) {
+TEST_F(PluginInstanceTest, OffersOnlyItsPortStateAndGuiExtensions) {
     ASSERT_TRUE(plugin->init(plugin));
     EXPECT_NE(plugin->get_extension(plugin, CLAP_EXT_STATE), nullptr);
-    for (const char* id : {"clap.params", "clap.latency", "clap.tail", "clap.render",
-                           "clap.timer-support", "clap.voice-info", "clap.gui", "clap.audio-ports ",
-                           "clap.note-port", "CLAP.NOTE-PORTS", "clap.state "}) {
+    EXPECT_NE(plugin->get_extension(plugin, CLAP_EXT_GUI), nullptr);
+    for (const char* id :
+         {"clap.params", "clap.latency", "clap.tail", "clap.render", "clap.timer-support",
+          "clap.voice-info", "clap.gui ", "CLAP.GUI", "clap.audio-ports ", "clap.note-port",
+          "CLAP.NOTE-PORTS", "clap.state "}) {
         EXPECT_EQ(plugin->get_extension(plugin, id), nullptr) << id;
     }
     EXPECT_TRUE(host.log().empty());
@@ -93,6 +96,10 @@ void nothing(const clap_plugin*) {}
 void init_and_activate(const clap_plugin* p) {
     ASSERT_TRUE(init(p));
     ASSERT_TRUE(activate(p));
+}
+void init_activate_and_start(const clap_plugin* p) {
+    init_and_activate(p);
+    ASSERT_TRUE(p->start_processing(p));
 }
 
 template <class Ports, class Info>
@@ -136,7 +143,18 @@ const std::vector<Refusal> refusals = {
      "clap_plugin.process"},
     {"second activate", init_and_activate, [](const clap_plugin* p) { return !activate(p); },
      "clap_plugin.activate"},
-    {"process without a process record", init_and_activate,
+    {"process without start", init_and_activate,
+     [](const clap_plugin* p) {
+         const clap_process block{};
+         return p->process(p, &block) == CLAP_PROCESS_ERROR;
+     },
+     "clap_plugin.process"},
+    {"second start", init_activate_and_start,
+     [](const clap_plugin* p) { return !p->start_processing(p); }, "clap_plugin.start_processing"},
+    {"stop without start", init_and_activate,
+     [](const clap_plugin* p) { return p->stop_processing(p), true; },
+     "clap_plugin.stop_processing"},
+    {"process without a process record", init_activate_and_start,
      [](const clap_plugin* p) { return p->process(p, nullptr) == CLAP_PROCESS_ERROR; },
      "clap_plugin.process"},
     {"extension with a null id", init_only,
@@ -198,20 +216,15 @@ TEST_F(PluginInstanceTest, ActivatesDeactivatesAndActivatesAgain) {
     EXPECT_TRUE(host.log().empty());
 }
 
-TEST_F(PluginInstanceTest, ProcessingCallsAreAcceptedWhileActiveWithoutAStartedFlag) {
+TEST_F(PluginInstanceTest, DestroyWhileProcessingIsReportedAndWindsTheInstanceDown) {
     start();
-    // Processing is not tracked: a second start, or a stop without a start, is not refused.
-    EXPECT_TRUE(plugin->start_processing(plugin));
-    plugin->stop_processing(plugin);
-    plugin->stop_processing(plugin);
-    plugin->reset(plugin);
-    EXPECT_TRUE(host.log().empty());
-}
-
-TEST_F(PluginInstanceTest, DestroyWhileActiveIsNotARefusal) {
-    start();
+    const clap_process block{};
+    EXPECT_EQ(plugin->process(plugin, &block), CLAP_PROCESS_CONTINUE);
     handle.reset();
-    EXPECT_TRUE(host.log().empty());
+    ASSERT_EQ(host.log().size(), 2u);
+    EXPECT_EQ(host.log()[0].message,
+              "clap_plugin.destroy called while processing: processing stopped first");
+    EXPECT_EQ(host.log()[1].message, "clap_plugin.destroy called while active: deactivated first");
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs the clap-host program and checks its exit code and output.
 #   cmake -DRUNNER=<emulator or empty> -DHOST=... -DARGS=a|b|c -DEXPECT_CODE=n
-#         [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex] -P run_host.cmake
+#         [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex] [-DOUT_FILE=path] -P run_host.cmake
+# With OUT_FILE the program's standard output goes to that file instead of being checked.
 string(REPLACE "|" ";" args "${ARGS}")
+if(DEFINED OUT_FILE)
+    set(output OUTPUT_FILE "${OUT_FILE}")
+else()
+    set(output OUTPUT_VARIABLE out)
+endif()
 execute_process(COMMAND ${RUNNER} ${HOST} ${args}
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                RESULT_VARIABLE code ${output} ERROR_VARIABLE err)
 # Windows programs write CR LF line ends.
 string(REPLACE "\r" "" out "${out}")
 string(REPLACE "\r" "" err "${err}")

@@ -42,10 +42,16 @@ test('the page starts in the stored theme and draws the live values in its scope
   await expect.poll(() => page.getByRole('button', { name: 'Settings' }).isVisible()).toBe(true);
   expect(await page.locator('.scope-header strong').textContent()).toBe('1 · Sine');
 
-  // Polls go out one at a time, numbered from 1; a stored size of 1 sends no zoom.
+  // The page takes the plug-in's patch, lists the presets and sends the patch back once; then
+  // polls go out one at a time. Calls are numbered from 1; a stored size of 1 sends no zoom.
   await expect.poll(() => calls.length, { timeout: 10_000 }).toBeGreaterThan(60);
-  expect(calls[0]).toMatchObject({ id: 1, cmd: 'live_values', args: {} });
-  expect(calls.every((call) => call.cmd === 'live_values')).toBe(true);
+  expect(calls.slice(0, 4)).toMatchObject([
+    { id: 1, cmd: 'plugin_init', args: {} },
+    { id: 2, cmd: 'presets_list', args: {} },
+    { id: 3, cmd: 'set_patch' },
+    { id: 4, cmd: 'live_values', args: {} },
+  ]);
+  expect(calls.slice(4).every((call) => call.cmd === 'live_values')).toBe(true);
 
   // Tap A in violet is the accent (182, 140, 255), tap D the second accent (94, 230, 255).
   const canvas = '.scope-body canvas';

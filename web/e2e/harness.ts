@@ -44,13 +44,13 @@ export interface Editor {
   close(): Promise<void>;
 }
 
-/** Answers a request for the page's origin from dist/, as the plug-in's embedded server does. */
-async function serve(path: string): Promise<{ status: number; headers: Record<string, string>; body: Buffer | string }> {
+/** Answers a request for the page's origin from a build, as the plug-in's embedded server does. */
+async function serve(root: string, path: string): Promise<{ status: number; headers: Record<string, string>; body: Buffer | string }> {
   const relative = path.replace(/^\/+/, '') || 'index.html';
   const parts = relative.split('/').filter((part) => part !== '' && part !== '.');
   if (parts.includes('..')) return { status: 404, headers: {}, body: 'Not found' };
   try {
-    const body = await readFile(join(DIST, ...parts));
+    const body = await readFile(join(root, ...parts));
     const last = parts[parts.length - 1];
     const dot = last.lastIndexOf('.');
     const type = (dot > 0 && contentTypes[last.slice(dot + 1)]) || 'application/octet-stream';
@@ -63,14 +63,16 @@ async function serve(path: string): Promise<{ status: number; headers: Record<st
 /**
  * Opens the built page in headless Chromium as the plug-in's web view shows it: served from the
  * plug-in's origin, told it runs inside the plug-in, with a read-only `window.ipc` whose messages
- * go to the scripted stand-in, and replies delivered through `window.__kvPlugin.receive`.
+ * go to the scripted stand-in, and replies delivered through `window.__kvPlugin.receive`. `root`
+ * is the build to serve (the page's own by default) and `search` the query its address carries.
  */
 export async function openEditor(
   standIn: StandIn,
   storage: Record<string, string> = {},
+  { root = DIST, search = '' }: { root?: string; search?: string } = {},
 ): Promise<Editor> {
-  await access(join(DIST, 'index.html')).catch(() => {
-    throw new Error(`No page build in ${DIST}: run npm run build first`);
+  await access(join(root, 'index.html')).catch(() => {
+    throw new Error(`No page build in ${root}: run npm run build first`);
   });
   const profile = await mkdtemp(join(tmpdir(), 'zentrel-e2e-'));
   let context: BrowserContext | undefined;
@@ -89,7 +91,7 @@ export async function openEditor(
     await context.route('**/*', async (route) => {
       const url = new URL(route.request().url());
       if (url.origin !== ORIGIN) return route.abort();
-      await route.fulfill(await serve(url.pathname));
+      await route.fulfill(await serve(root, url.pathname));
     });
     const page = context.pages()[0] ?? (await context.newPage());
 
@@ -124,7 +126,7 @@ export async function openEditor(
       }
     }, storage);
 
-    await page.goto(`${ORIGIN}/index.html`);
+    await page.goto(`${ORIGIN}/index.html${search}`);
     return { page, calls, close: cleanUp };
   } catch (error) {
     await cleanUp();

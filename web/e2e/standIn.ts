@@ -1,3 +1,4 @@
+import { presetPlugin } from '../src/test/presetPlugin';
 import type { StandIn } from './harness';
 
 const FRAME = 128;
@@ -5,12 +6,18 @@ const FRAME = 128;
 /**
  * A plug-in stand-in whose sources run slowly: tap t of source 0 is a sine a quarter cycle behind
  * tap t - 1, so the four traces of the main scope are told apart. Each poll brings a few frames.
+ * It stores the patch it is given and keeps the given presets, as the plug-in does.
  */
-export function runningPlugin(framesPerPoll = 8): StandIn {
+export function runningPlugin(
+  framesPerPoll = 8,
+  presets: Record<string, string> = {},
+  patch: unknown = null,
+): StandIn {
+  const plugin = presetPlugin(presets, patch);
   let frame = 0;
   const value = (f: number, column: number) =>
     column < 4 ? Math.sin(2 * Math.PI * (f / 250 - column / 4)) : 0;
-  return (cmd) => {
+  return (cmd, args) => {
     switch (cmd) {
       case 'live_values': {
         const trace: number[] = [];
@@ -21,10 +28,11 @@ export function runningPlugin(framesPerPoll = 8): StandIn {
         return { value: { sources: latest.slice(0, 64), outputs: latest.slice(64), trace } };
       }
       case 'zoom':
-      case 'restart':
         return { value: null };
-      default:
-        return { error: `Unknown command ${cmd}` };
+      default: {
+        const given = plugin.answer(cmd, args);
+        return given === 'hold' ? undefined : given;
+      }
     }
   };
 }

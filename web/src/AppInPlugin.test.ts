@@ -1,9 +1,11 @@
-import { fireEvent, render, screen } from '@testing-library/svelte';
+import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import { afterEach, expect, test, vi } from 'vitest';
 import App from './App.svelte';
 import { installPluginBridge } from './lib/bridge/pluginBridge';
 import { liveValues } from './lib/live/liveValues.svelte';
+import { starterPatch } from './lib/patch/records';
 import { manualAnimationFrames } from './test/animationFrames';
+import { presetPlugin, type Answer, type Call } from './test/pluginStandIn';
 
 vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
 
@@ -14,31 +16,66 @@ afterEach(() => {
   delete window.__kvPlugin;
 });
 
-test('inside the plug-in the page polls for live values while it is shown, and stops when it goes', async () => {
-  const posted: { id: number; cmd: string }[] = [];
-  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
+/** The page's channel to a plug-in stand-in, which answers every call after the call returns. */
+function connectPage(answer: (cmd: string, args: Record<string, unknown>) => Answer) {
+  const posted: Call[] = [];
+  window.ipc = {
+    postMessage(text) {
+      const call: Call = JSON.parse(text);
+      posted.push(call);
+      const given = answer(call.cmd, call.args);
+      if (given === 'hold') return;
+      queueMicrotask(() =>
+        window.__kvPlugin!.receive(
+          'error' in given
+            ? { type: 'reply', id: call.id, ok: false, error: given.error }
+            : { type: 'reply', id: call.id, ok: true, value: given.value },
+        ),
+      );
+    },
+  };
   installPluginBridge();
+  return posted;
+}
+
+test('inside the plug-in the page takes its patch, sends it once, polls while shown and stops when it goes', async () => {
+  const plugin = presetPlugin({ Bass: JSON.stringify({ ...starterPatch(), tempo: 90 }) }, starterPatch());
+  const posted = connectPage(plugin.answer);
   const frames = manualAnimationFrames();
   const { unmount } = render(App);
-  frames.run();
-  expect(posted).toMatchObject([{ id: 1, cmd: 'live_values' }]);
-  window.__kvPlugin!.receive({ type: 'reply', id: 1, ok: true, value: { sources: [0.5] } });
   await vi.waitFor(() => expect(frames.pending).toBe(1));
-  expect(liveValues.taps[0][0]).toBe(0.5);
+  frames.run();
+  expect(posted.map((call) => [call.id, call.cmd])).toEqual([
+    [1, 'plugin_init'],
+    [2, 'presets_list'],
+    [3, 'set_patch'],
+    [4, 'live_values'],
+  ]);
+  await vi.waitFor(() => expect(frames.pending).toBe(1));
+
+  // A loaded preset reaches the plug-in, once the unsaved patch may be discarded.
+  await fireEvent.click(await screen.findByRole('button', { name: 'Bass' }));
+  const ask = screen.getByRole('dialog', { name: 'Load “Bass”?' });
+  expect(ask.textContent).toContain('This discards this unsaved patch. Save first if you want to keep it.');
+  await fireEvent.click(within(ask).getByRole('button', { name: 'Load' }));
+  await vi.waitFor(() => expect(plugin.state.patch).toMatchObject({ tempo: 90 }));
+  expect(posted.filter((call) => call.cmd === 'set_patch')).toHaveLength(2);
+
   unmount();
   expect(frames.pending).toBe(0);
 });
 
-test('Restart asks the plug-in to restart, and a refusal reaches the console', async () => {
+test('Restart asks the plug-in to restart and counts the press; a refusal reaches the console', async () => {
   const log = vi.spyOn(console, 'error').mockImplementation(() => {});
-  const posted: { id: number; cmd: string }[] = [];
-  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
-  installPluginBridge();
+  const plugin = presetPlugin({}, starterPatch());
+  const posted = connectPage(plugin.answer);
   manualAnimationFrames();
   render(App);
+  await vi.waitFor(() => expect(posted.some((call) => call.cmd === 'set_patch')).toBe(true));
+  plugin.fail('restart', 'No engine');
+  const before = liveValues.restarts;
   await fireEvent.click(screen.getByRole('button', { name: 'Restart' }));
-  const restart = posted.find((call) => call.cmd === 'restart')!;
-  window.__kvPlugin!.receive({ type: 'reply', id: restart.id, ok: false, error: 'No engine' });
+  expect([posted.at(-1)?.cmd, liveValues.restarts]).toEqual(['restart', before + 1]);
   await vi.waitFor(() =>
     expect(log).toHaveBeenCalledWith('Couldn’t restart the engine', new Error('No engine')),
   );

@@ -156,3 +156,24 @@ describe('the top bar', () => {
     expect(screen.getByRole('button', { name: 'Save' }).title).toBe('Save as a preset');
   });
 });
+
+describe('taking out what the editor shows', () => {
+  test('removing the edited output goes back to the edited source', async () => {
+    openPage();
+    await fireEvent.click(screen.getByTitle('3 · Saw, 0.75 Hz. Click to edit it'));
+    await fireEvent.click(screen.getByTitle('Out 2: from 2A, to CC 17 on channel 1. Click to edit it'));
+    const editor = document.querySelector<HTMLElement>('.editor')!;
+    await fireEvent.click(within(editor).getByRole('button', { name: 'Remove' }));
+    expect(patchState.outputs[1].enabled).toBe(false);
+    expect(editorHead()).toBe('Source 3 · Saw');
+  });
+
+  test('removing the edited source goes to the first source listed', async () => {
+    openPage();
+    await fireEvent.click(screen.getByTitle('3 · Saw, 0.75 Hz. Click to edit it'));
+    const editor = document.querySelector<HTMLElement>('.editor')!;
+    await fireEvent.click(within(editor).getByRole('button', { name: 'Remove' }));
+    expect(patchState.sources[2].enabled).toBe(false);
+    expect(editorHead()).toBe('Source 1 · Sine');
+  });
+});

@@ -1,5 +1,6 @@
 import './styles/themes.css';
 import './styles/base.css';
+import './styles/controls.css';
 import { mount } from 'svelte';
 import App from './App.svelte';
 import { inPlugin } from './lib/bridge/host';

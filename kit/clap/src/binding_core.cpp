@@ -1,7 +1,10 @@
 #include "clap/binding/binding_core.hpp"
 
+#include <array>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <text/utf8.hpp>
 
 namespace clap {
 
@@ -11,11 +14,30 @@ const char* name_of(const clap_plugin_descriptor* descriptor) {
     return descriptor != nullptr && descriptor->name != nullptr ? descriptor->name : "plug-in";
 }
 
+// One report line in storage of its own, cut short if it is longer: a report made on the audio
+// thread must not allocate.
+class ReportLine {
+public:
+    ReportLine& operator<<(std::string_view part) {
+        const std::size_t room = text_.size() - 1 - length_;
+        const std::size_t count = part.size() < room ? part.size() : room;
+        part.copy(text_.data() + length_, count);
+        length_ += count;
+        text_[length_] = '\0';
+        return *this;
+    }
+    const char* c_str() const { return text_.data(); }
+
+private:
+    std::array<char, 256> text_{};
+    std::size_t length_ = 0;
+};
+
 } // namespace
 
 BindingCore::BindingCore(const clap_plugin& calls, const clap_host* host,
                          const clap_plugin_descriptor* descriptor)
-    : plugin_(calls), log_(host, name_of(descriptor)) {
+    : plugin_(calls), host_(host), log_(host, name_of(descriptor)) {
     plugin_.desc = descriptor;
     plugin_.plugin_data = this;
 }
@@ -28,8 +50,10 @@ BindingCore* BindingCore::from(const clap_plugin* plugin, const char* call) {
     return static_cast<BindingCore*>(plugin->plugin_data);
 }
 
-void BindingCore::refuse(const char* call, const char* reason) const {
-    log_.report(CLAP_LOG_HOST_MISBEHAVING, (std::string(call) + " " + reason).c_str());
+void BindingCore::report_misbehaviour(const char* call, const char* reason) const {
+    ReportLine line;
+    line << call << " " << reason;
+    log_.report(CLAP_LOG_HOST_MISBEHAVING, line.c_str());
 }
 
 bool BindingCore::ready(const char* call) const {
@@ -37,13 +61,13 @@ bool BindingCore::ready(const char* call) const {
     case Stage::ready:
         return true;
     case Stage::created:
-        refuse(call, "called before init");
+        report_misbehaviour(call, "called before init");
         return false;
     case Stage::initialising:
-        refuse(call, "called during init");
+        report_misbehaviour(call, "called during init");
         return false;
     case Stage::init_failed:
-        refuse(call, "called after init failed");
+        report_misbehaviour(call, "called after init failed");
         return false;
     }
     return false;
@@ -52,27 +76,51 @@ bool BindingCore::ready(const char* call) const {
 bool BindingCore::active(const char* call) const {
     if (!ready(call)) return false;
     if (is_active()) return true;
-    refuse(call, "called while not active");
+    report_misbehaviour(call, "called while not active");
     return false;
 }
 
 bool BindingCore::inactive(const char* call) const {
     if (!ready(call)) return false;
     if (!is_active()) return true;
-    refuse(call, "called while already active");
+    report_misbehaviour(call, "called while already active");
+    return false;
+}
+
+bool BindingCore::processing(const char* call) const {
+    if (!active(call)) return false;
+    if (is_processing()) return true;
+    report_misbehaviour(call, "called while not processing");
+    return false;
+}
+
+bool BindingCore::not_processing(const char* call) const {
+    if (!active(call)) return false;
+    if (!is_processing()) return true;
+    report_misbehaviour(call, "called while already processing");
     return false;
 }
 
 bool BindingCore::given(const void* pointer, const char* call, const char* what) const {
     if (pointer != nullptr) return true;
-    refuse(call, (std::string("called with a null ") + what).c_str());
+    ReportLine reason;
+    reason << "called with a null " << what;
+    report_misbehaviour(call, reason.c_str());
+    return false;
+}
+
+bool BindingCore::given_utf8(const char* text, const char* call, const char* what) const {
+    if (text::is_valid_utf8(text)) return true;
+    ReportLine reason;
+    reason << "called with a " << what << " that is not UTF-8";
+    report_misbehaviour(call, reason.c_str());
     return false;
 }
 
 bool BindingCore::begin_init() {
     Stage expected = Stage::created;
     if (!stage_.compare_exchange_strong(expected, Stage::initialising)) {
-        refuse("clap_plugin.init", "called twice");
+        report_misbehaviour("clap_plugin.init", "called twice");
         return false;
     }
     // From init on the plug-in may use the host's extensions.

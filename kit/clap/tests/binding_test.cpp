@@ -27,9 +27,9 @@ bool accept_state = true;
 std::string loaded_state;
 
 struct ToyInstance {
-    ToyInstance() {
+    explicit ToyInstance(const clap_host* host) {
         if (throw_on_construction) throw std::runtime_error("no memory for the toy");
-        journal.push_back("construct");
+        journal.push_back(std::string("construct for ") + host->name);
     }
     ~ToyInstance() { journal.push_back("free"); }
     bool activate(double rate, std::uint32_t, std::uint32_t) {
@@ -122,8 +122,8 @@ TEST_F(BindingTest, CallsInLifecycleOrderReachTheInstance) {
     plugin->destroy(plugin);
 
     EXPECT_THAT(journal,
-                ElementsAre("construct", "activate 48000", "start", "process", "stop", "reset",
-                            "deactivate", "main thread", "extension clap.x", "free"));
+                ElementsAre("construct for toy host", "activate 48000", "start", "process", "stop",
+                            "reset", "deactivate", "main thread", "extension clap.x", "free"));
     EXPECT_THAT(host_log, IsEmpty());
 }
 
@@ -136,12 +136,16 @@ TEST_F(BindingTest, RefusedCallsNeverReachTheInstanceAndAreReported) {
     plugin->deactivate(plugin);
     ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
     EXPECT_FALSE(plugin->activate(plugin, 44100, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
     EXPECT_EQ(plugin->process(plugin, nullptr), CLAP_PROCESS_ERROR);
     EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
     clap::audio_ports_calls<ToyInstance>.get(plugin, 0, false, nullptr);
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
     plugin->destroy(plugin);
 
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 48000", "deactivate", "free"));
+    EXPECT_THAT(journal,
+                ElementsAre("construct for toy host", "activate 48000", "start", "stop", "deactivate", "free"));
     const auto misbehaving = [](const char* message) {
         return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
     };
@@ -162,7 +166,7 @@ TEST_F(BindingTest, AFailedActivationLeavesTheInstanceInactive) {
     EXPECT_FALSE(plugin->activate(plugin, 0, 1, 512));
     EXPECT_FALSE(plugin->start_processing(plugin));
     plugin->destroy(plugin);
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 0", "free"));
+    EXPECT_THAT(journal, ElementsAre("construct for toy host", "activate 0", "free"));
 }
 
 TEST_F(BindingTest, AnInitThatThrowsFailsAndIsReportedAsTheInstancesError) {
@@ -177,13 +181,107 @@ TEST_F(BindingTest, AnInitThatThrowsFailsAndIsReportedAsTheInstancesError) {
                                               "clap_plugin.activate called after init failed"}));
 }
 
-TEST_F(BindingTest, DestroyWhileActiveDeactivatesFirst) {
+// A host that gets processing wrong: `calls` runs on an initialised and active instance and
+// ends with destroy; each misbehaving call is reported and the instance still ends stopped,
+// inactive and freed.
+struct ProcessingMisbehaviour {
+    const char* name;
+    std::function<void(const clap_plugin*)> calls;
+    std::vector<std::string> journal; // after "construct for toy host", "activate 48000"
+    std::vector<std::string> reports;
+};
+
+const clap_process any_block{};
+
+const std::vector<ProcessingMisbehaviour> processing_misbehaviours = {
+    {"process without start_processing",
+     [](const clap_plugin* p) {
+         EXPECT_EQ(p->process(p, &any_block), CLAP_PROCESS_ERROR);
+         p->deactivate(p);
+         p->destroy(p);
+     },
+     {"deactivate", "free"},
+     {"clap_plugin.process called while not processing"}},
+    {"process after stop_processing",
+     [](const clap_plugin* p) {
+         EXPECT_TRUE(p->start_processing(p));
+         p->stop_processing(p);
+         EXPECT_EQ(p->process(p, &any_block), CLAP_PROCESS_ERROR);
+         p->deactivate(p);
+         p->destroy(p);
+     },
+     {"start", "stop", "deactivate", "free"},
+     {"clap_plugin.process called while not processing"}},
+    {"start_processing twice",
+     [](const clap_plugin* p) {
+         EXPECT_TRUE(p->start_processing(p));
+         EXPECT_FALSE(p->start_processing(p));
+         EXPECT_EQ(p->process(p, &any_block), CLAP_PROCESS_CONTINUE);
+         p->stop_processing(p);
+         p->deactivate(p);
+         p->destroy(p);
+     },
+     {"start", "process", "stop", "deactivate", "free"},
+     {"clap_plugin.start_processing called while already processing"}},
+    {"stop_processing without start_processing",
+     [](const clap_plugin* p) {
+         p->stop_processing(p);
+         p->deactivate(p);
+         p->destroy(p);
+     },
+     {"deactivate", "free"},
+     {"clap_plugin.stop_processing called while not processing"}},
+    {"deactivate while processing",
+     [](const clap_plugin* p) {
+         EXPECT_TRUE(p->start_processing(p));
+         p->deactivate(p);
+         p->destroy(p);
+     },
+     {"start", "stop", "deactivate", "free"},
+     {"clap_plugin.deactivate called while processing: processing stopped first"}},
+    {"destroy while active",
+     [](const clap_plugin* p) { p->destroy(p); },
+     {"deactivate", "free"},
+     {"clap_plugin.destroy called while active: deactivated first"}},
+    {"destroy while processing",
+     [](const clap_plugin* p) {
+         EXPECT_TRUE(p->start_processing(p));
+         p->destroy(p);
+     },
+     {"start", "stop", "deactivate", "free"},
+     {"clap_plugin.destroy called while processing: processing stopped first",
+      "clap_plugin.destroy called while active: deactivated first"}},
+};
+
+TEST_F(BindingTest, ProcessingOutOfOrderIsReportedAndTheInstanceStillEndsSafely) {
+    for (const ProcessingMisbehaviour& misbehaviour : processing_misbehaviours) {
+        SCOPED_TRACE(misbehaviour.name);
+        journal.clear();
+        host_log.clear();
+        const clap_plugin* plugin = create(host);
+        ASSERT_TRUE(plugin->init(plugin));
+        ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+        misbehaviour.calls(plugin);
+
+        std::vector<std::string> expected_journal = {"construct for toy host", "activate 48000"};
+        expected_journal.insert(expected_journal.end(), misbehaviour.journal.begin(),
+                                misbehaviour.journal.end());
+        EXPECT_EQ(journal, expected_journal);
+        std::vector<LogLine> expected_log;
+        for (const std::string& report : misbehaviour.reports)
+            expected_log.push_back({CLAP_LOG_HOST_MISBEHAVING, report});
+        EXPECT_EQ(host_log, expected_log);
+    }
+}
+
+TEST_F(BindingTest, AReportLongerThanItsLineIsCutShort) {
     const clap_plugin* plugin = create(host);
     ASSERT_TRUE(plugin->init(plugin));
-    ASSERT_TRUE(plugin->activate(plugin, 44100, 1, 512));
+    const std::string long_call(400, 'x');
+    Binding::ready_binding(plugin, "test")->report_misbehaviour(long_call.c_str(), "called");
     plugin->destroy(plugin);
-    EXPECT_THAT(journal, ElementsAre("construct", "activate 44100", "deactivate", "free"));
-    EXPECT_THAT(host_log, IsEmpty());
+    ASSERT_EQ(host_log.size(), 1u);
+    EXPECT_EQ(host_log[0].message, std::string(255, 'x'));
 }
 
 TEST_F(BindingTest, PortCallsForwardOnceInitHasCompleted) {
@@ -355,7 +453,7 @@ TEST_F(BindingTest, StateCallsOutOfOrderOrWithoutAUsableStreamAreRefused) {
     EXPECT_FALSE(state.load(plugin, &no_read));
     plugin->destroy(plugin);
 
-    EXPECT_THAT(journal, ElementsAre("construct", "free"));
+    EXPECT_THAT(journal, ElementsAre("construct for toy host", "free"));
     const auto misbehaving = [](const char* message) {
         return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
     };

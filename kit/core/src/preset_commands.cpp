@@ -2,6 +2,7 @@
 #include <core/command_args.hpp>
 #include <core/preset_commands.hpp>
 #include <cstddef>
+#include <json/parse.hpp>
 #include <string>
 #include <zentrel/patch.hpp>
 
@@ -78,6 +79,10 @@ CommandOutcome handle_preset_command(const PresetStore& store, std::string_view 
 }
 
 Status check_preset_patch(std::string_view text) {
+    // Loading a preset parses its text first, and the parser limits nesting everywhere, while the
+    // text reader skips unknown keys at any depth: a preset is written only if it can be loaded.
+    auto parsed = json::parse(text);
+    if (!parsed.ok()) return json::fail(json_error_text(parsed.error()));
     auto patch = zentrel::Patch::from_json_text(text);
     if (!patch.ok()) return json::fail(json_error_text(patch.error()));
     return Done{};

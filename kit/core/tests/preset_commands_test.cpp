@@ -1,6 +1,7 @@
 #include "temporary_home.hpp"
 #include "test_environment.hpp"
 
+#include <core/patch_state.hpp>
 #include <core/preset_commands.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -117,6 +118,34 @@ TEST_F(PresetCommandTest, WriteChecksThePatchBeforeTheNameAndWritesNothingUnread
     EXPECT_FALSE(fs::exists(preset_file("Bass")));
     EXPECT_EQ(call("preset_write", R"({"name": "a/b", "patch": )" + patch_arg(patch_text) + "}"),
               error("\u201Ca/b\u201D can't be used as a preset name"));
+}
+
+// The text reader skips a value under a key the patch does not know, however deep, but loading
+// the patch parses its text first, and the parser refuses a 128th level of nesting.
+TEST_F(PresetCommandTest, WriteRefusesWhatCannotBeLoadedWithTheParsersText) {
+    struct Case {
+        int levels; // of arrays under the unknown key, inside the patch object
+        std::string error;
+    };
+    const std::string head = R"({"sources":[],"outputs":[],"notes":)";
+    const Case cases[] = {
+        {126, ""},
+        // The 128th opening bracket, counted with the patch object, is where parsing stops.
+        {127, "recursion limit exceeded at line 1 column " + std::to_string(head.size() + 127)},
+        {200, "recursion limit exceeded at line 1 column " + std::to_string(head.size() + 127)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string text = head + std::string(static_cast<std::size_t>(c.levels), '[') +
+                                 std::string(static_cast<std::size_t>(c.levels), ']') + "}";
+        auto loaded = json::parse(text);
+        EXPECT_EQ(loaded.ok() && PatchState().store_patch(std::move(loaded).value()),
+                  c.error.empty());
+        EXPECT_EQ(call("preset_write", R"({"name": "Deep", "patch": )" + patch_arg(text) + "}"),
+                  c.error.empty() ? value("null") : error(c.error));
+        EXPECT_EQ(fs::exists(preset_file("Deep")), c.error.empty());
+        fs::remove(preset_file("Deep"));
+    }
 }
 
 TEST_F(PresetCommandTest, DeleteAndRenameAnswerNull) {

@@ -50,7 +50,8 @@ Value::Value(const Value& other) {
     // Each pending pair is a copied container whose children are still nulls.
     std::vector<std::pair<const Value*, Value*>> pending{{&other, this}};
     while (!pending.empty()) {
-        const auto [from, to] = pending.back();
+        const Value* const from = pending.back().first;
+        Value* const to = pending.back().second;
         pending.pop_back();
         if (const auto* array = std::get_if<Array>(&from->data_)) {
             Array& copy = to->data_.emplace<Array>(array->size());

@@ -1,8 +1,11 @@
 #include "cli.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace host_tool {
 
@@ -43,8 +46,16 @@ std::optional<MidiInput> parse_midi(const std::string& text) {
 }
 
 json::Failure<std::string> wrong(const std::string& option, const std::string& value,
-                                 const char* expected) {
+                                 const std::string& expected) {
     return json::fail(option + " " + value + ": expected " + expected);
+}
+
+// The options that take a value; every other option is a flag.
+constexpr std::array<std::string_view, 8> valued_options = {
+    "--seconds", "--rate", "--block", "--tempo", "--position", "--midi", "--patch", "--state"};
+
+bool takes_a_value(const std::string& option) {
+    return std::find(valued_options.begin(), valued_options.end(), option) != valued_options.end();
 }
 
 } // namespace
@@ -72,6 +83,7 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
             settings.plugin_path = arg;
             continue;
         }
+        if (!takes_a_value(arg)) return json::fail("Unknown option " + arg);
         if (i + 1 == args.size()) return json::fail(arg + " needs a value");
         const std::string& value = args[++i];
         const auto positive = parse_number<double>(value);
@@ -86,7 +98,11 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
             settings.play.sample_rate = *positive;
         } else if (arg == "--block") {
             const auto block = parse_number<std::uint32_t>(value);
-            if (!block || *block == 0) return wrong(arg, value, "a whole number of frames above 0");
+            if (!block || *block == 0 || *block > PlaySettings::max_block_size) {
+                return wrong(arg, value,
+                             "a whole number of frames from 1 to " +
+                                 std::to_string(PlaySettings::max_block_size));
+            }
             settings.play.block_size = *block;
         } else if (arg == "--tempo") {
             if (!is_positive) return wrong(arg, value, "beats per minute above 0");
@@ -102,8 +118,6 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
             settings.patch_path = value;
         } else if (arg == "--state") {
             settings.state_path = value;
-        } else {
-            return json::fail("Unknown option " + arg);
         }
     }
     if (settings.plugin_path.empty()) return json::fail(std::string("No plug-in file given"));

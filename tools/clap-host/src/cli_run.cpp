@@ -4,6 +4,7 @@
 #include "host_tool/memory_streams.hpp"
 #include "host_tool/plugin_file.hpp"
 
+#include <cerrno>
 #include <clap/binding/host_log.hpp>
 #include <clap/state.hpp>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 namespace host_tool {
 
 namespace {
 
+static_assert(PlaySettings::max_block_size == 65536, "the usage text states the largest block");
 constexpr const char* usage = R"(Usage: clap-host PLUGIN.clap [options]
 
 Loads a CLAP plug-in file, runs its whole lifecycle (entry, factory, init, activate,
@@ -26,7 +29,8 @@ example "480 midi b0 10 40". What the plug-in logs goes to the standard error st
 Options:
   --seconds S          how long to run (default 2)
   --rate HZ            sample rate (default 48000)
-  --block N            frames per block (default 512; the last block may be shorter)
+  --block N            frames per block, 1 to 65536 (default 512; the last block may be
+                       shorter)
   --tempo BPM          the transport's tempo (default 120)
   --position BEATS     the song position at the first frame (default 0)
   --stopped            report the transport as stopped: the position stays put
@@ -40,15 +44,54 @@ Exit status: 0 after a complete run, 1 when the plug-in or a file fails, 2 for a
 command line.
 )";
 
-std::optional<std::string> read_file(const std::string& utf8_path) {
-    std::ifstream file(std::filesystem::path(std::u8string(utf8_path.begin(), utf8_path.end())),
-                       std::ios::binary);
-    if (!file) return std::nullopt;
+// The system's text for an errno value.
+std::string system_reason(int code) {
+    return code != 0 ? std::generic_category().message(code) : "the system gave no reason";
+}
+
+// A whole file, or the system's reason why it can't be read. A folder is refused as the system
+// refuses to read one, rather than read as an empty file.
+json::Result<std::string, std::string> read_file(const std::string& utf8_path) {
+    const std::filesystem::path path(std::u8string(utf8_path.begin(), utf8_path.end()));
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return json::fail(system_reason(EISDIR));
+    errno = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return json::fail(system_reason(errno));
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    if (file.bad()) return std::nullopt;
+    if (file.bad()) return json::fail(system_reason(errno));
     return std::move(bytes).str();
 }
+
+// The event lines on the output stream. After a write fails nothing more is written, and the
+// system's reason is kept for the end of the run.
+class EventOutput {
+public:
+    explicit EventOutput(std::ostream& out) : out_(out) {}
+
+    void line(const std::string& text) {
+        if (!out_) return;
+        errno = 0;
+        out_ << text << '\n';
+        if (!out_) error_ = errno;
+    }
+
+    // Flushes what is still buffered; fails when any write failed.
+    json::Result<bool, std::string> finish() {
+        if (out_) {
+            errno = 0;
+            out_.flush();
+            if (!out_) error_ = errno;
+        }
+        if (out_) return true;
+        return json::fail("Couldn't write the events: " + system_reason(error_));
+    }
+
+private:
+    std::ostream& out_;
+    int error_ = 0;
+};
 
 // The state to load, if the command line asks for one: a state file as it is, a patch file
 // wrapped as a state.
@@ -56,9 +99,9 @@ json::Result<std::optional<std::string>, std::string> state_to_load(const CliSet
     const auto& path = settings.patch_path ? settings.patch_path : settings.state_path;
     if (!path) return std::optional<std::string>();
     auto bytes = read_file(*path);
-    if (!bytes) return json::fail("Couldn't read " + *path);
+    if (!bytes) return json::fail("Couldn't read " + *path + ": " + bytes.error());
     if (settings.patch_path) *bytes = "{\"patch\":" + *bytes + ",\"version\":1}";
-    return std::optional<std::string>(std::move(bytes));
+    return std::optional<std::string>(std::move(bytes).value());
 }
 
 json::Result<bool, std::string> load_state(const PluginHandle& handle, const std::string& path,
@@ -77,7 +120,7 @@ json::Result<bool, std::string> load_state(const PluginHandle& handle, const std
 
 // Activates, runs the blocks, and deactivates again whatever happens in between.
 json::Result<bool, std::string> run_active(const clap_plugin& plugin, const CliSettings& settings,
-                                           std::ostream& out) {
+                                           EventOutput& out) {
     if (!plugin.activate(&plugin, settings.play.sample_rate, 1, settings.play.block_size)) {
         return json::fail(std::string("The plug-in refused to activate"));
     }
@@ -85,7 +128,7 @@ json::Result<bool, std::string> run_active(const clap_plugin& plugin, const CliS
     if (plugin.start_processing(&plugin)) {
         auto played =
             play(plugin, settings.play, [&](std::uint64_t frame, const clap_event_header& event) {
-                out << event_line(frame, event) << '\n';
+                out.line(event_line(frame, event));
             });
         plugin.stop_processing(&plugin);
         if (!played) result = json::fail(std::move(played).error());
@@ -96,7 +139,7 @@ json::Result<bool, std::string> run_active(const clap_plugin& plugin, const CliS
     return result;
 }
 
-json::Result<bool, std::string> run(const CliSettings& settings, std::ostream& out,
+json::Result<bool, std::string> run(const CliSettings& settings, EventOutput& out,
                                     std::ostream& err) {
     auto state = state_to_load(settings);
     if (!state) return json::fail(std::move(state).error());
@@ -124,15 +167,17 @@ json::Result<bool, std::string> run(const CliSettings& settings, std::ostream& o
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto settings = parse_arguments(args);
     if (!settings) {
-        err << settings.error() << "\n\n" << usage;
+        err << settings.error() << "\nclap-host --help lists the options.\n";
         return 2;
     }
     if (settings->help) {
         out << usage;
         return 0;
     }
-    const auto result = run(*settings, out, err);
-    out.flush();
+    EventOutput events(out);
+    auto result = run(*settings, events, err);
+    auto written = events.finish();
+    if (result && !written) result = std::move(written);
     if (!result) {
         err << result.error() << '\n';
         return 1;

@@ -77,8 +77,11 @@ clap_event_transport transport_at(const TransportSettings& transport, double sam
 
 json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,
                                               const PlaySettings& settings, const EventSink& sink) {
-    AudioPorts inputs(plugin, true, settings.block_size);
-    AudioPorts outputs(plugin, false, settings.block_size);
+    // A run shorter than one block needs no more than the run.
+    const auto longest_block =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(settings.block_size, settings.frames));
+    AudioPorts inputs(plugin, true, longest_block);
+    AudioPorts outputs(plugin, false, longest_block);
 
     std::vector<MidiInput> midi = settings.midi;
     std::stable_sort(midi.begin(), midi.end(),

@@ -53,7 +53,10 @@ TEST(CliArguments, RefusesWhatItCantRun) {
         {{"a.clap", "--rate", "0"}, "--rate 0: expected a sample rate above 0"},
         {{"a.clap", "--rate", "48k"}, "--rate 48k: expected a sample rate above 0"},
         {{"a.clap", "--seconds", "-1"}, "--seconds -1: expected a number of seconds, 0 or more"},
-        {{"a.clap", "--block", "0"}, "--block 0: expected a whole number of frames above 0"},
+        {{"a.clap", "--block", "0"},
+         "--block 0: expected a whole number of frames from 1 to 65536"},
+        {{"a.clap", "--block", "65537"},
+         "--block 65537: expected a whole number of frames from 1 to 65536"},
         {{"a.clap", "--tempo", "nan"}, "--tempo nan: expected beats per minute above 0"},
         {{"a.clap", "--midi", "5:90,3c"},
          "--midi 5:90,3c: expected FRAME:SS,DD,DD with three hexadecimal bytes"},
@@ -63,6 +66,7 @@ TEST(CliArguments, RefusesWhatItCantRun) {
          "--midi 5:90,3c,100: expected FRAME:SS,DD,DD with three hexadecimal bytes"},
         {{"a.clap", "--patch", "p", "--state", "s"}, "Give --patch or --state, not both"},
         {{"a.clap", "--loud", "1"}, "Unknown option --loud"},
+        {{"a.clap", "--loud"}, "Unknown option --loud"},
     };
     for (const auto& [args, error] : cases) {
         const auto settings = parse_arguments(args);

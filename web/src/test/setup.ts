@@ -7,7 +7,15 @@ class SilentResizeObserver {
 }
 globalThis.ResizeObserver ??= SilentResizeObserver as unknown as typeof ResizeObserver;
 HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
-// Nor pointer capture.
+
+// jsdom has no pointer events: a mouse event with a pointer id stands in, and capturing does nothing.
+class StandInPointerEvent extends MouseEvent {
+  readonly pointerId: number;
+  constructor(type: string, init: PointerEventInit = {}) {
+    super(type, init);
+    this.pointerId = init.pointerId ?? 1;
+  }
+}
+globalThis.PointerEvent ??= StandInPointerEvent as unknown as typeof PointerEvent;
 Element.prototype.setPointerCapture ??= () => {};
 Element.prototype.releasePointerCapture ??= () => {};
-Element.prototype.hasPointerCapture ??= () => false;

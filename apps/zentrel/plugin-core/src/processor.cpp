@@ -11,9 +11,6 @@ namespace zentrel {
 
 namespace {
 
-static_assert(std::tuple_size_v<Engine::TapValues> + std::tuple_size_v<Engine::OutputValues> ==
-              live_frame_size);
-
 // The patch an activation starts from. A host activates again after every change of sample
 // rate or block size: the user's patch must carry on then, not the default one.
 Patch starting_patch(core::PatchState& patch_state) {
@@ -40,14 +37,13 @@ Processor::Processor(std::shared_ptr<SharedState> shared, double sample_rate)
     : shared_(std::move(shared)), engine_(starting_patch(shared_->patch)),
       samples_per_tick_(max(sample_rate, 1.0) / 1000.0) {}
 
-void Processor::process_block(std::uint32_t frames, std::optional<float> host_tempo,
-                              std::optional<double> host_beat, MidiOut& midi_out) {
+void Processor::process_block(std::uint32_t frames, const HostTransport& host, MidiOut& midi_out) {
     if (auto patch = shared_->patch.try_take_pending()) engine_.set_patch(std::move(*patch));
     // After the new patch, so that a restart sent with it restarts the new patch.
     if (shared_->restart_requested.exchange(false)) engine_.reset();
 
-    const std::optional<float> tempo = usable(host_tempo);
-    const std::optional<double> beat = usable(host_beat);
+    const std::optional<float> tempo = usable(host.tempo);
+    const std::optional<double> beat = usable(host.beat);
     // Within the block the song position moves on at the tempo the engine runs at, so that
     // from one run of the engine to the next it never goes back.
     const double beats_per_sample =
@@ -95,7 +91,7 @@ void Processor::push_trace_frame() {
     const std::unique_lock lock(trace.lock, std::try_to_lock);
     // The editor is taking the trace: this frame is lost rather than waited for.
     if (!lock.owns_lock()) return;
-    // Nobody took the trace for 64 frames: it starts again, in the storage it has.
+    // Nobody took the trace for `trace_frames` frames: it starts again, in the storage it has.
     if (trace.values.size() + live_frame_size > trace_capacity) trace.values.clear();
     const Engine::TapValues& taps = engine_.taps();
     const Engine::OutputValues& outputs = engine_.output_values();

@@ -34,11 +34,10 @@ json::Value plugin_init(const SharedState& shared) {
 
 json::Value live_values(SharedState& shared) {
     const LiveSnapshot snapshot = shared.live_snapshot();
-    // The frame holds the 16 sources' four taps, then the 64 outputs.
     const std::span<const float> frame(snapshot.current);
     json::Object values;
-    values.insert_or_assign("sources", numbers(frame.first(64)));
-    values.insert_or_assign("outputs", numbers(frame.last(64)));
+    values.insert_or_assign("sources", numbers(frame.first(live_tap_count)));
+    values.insert_or_assign("outputs", numbers(frame.last(live_output_count)));
     values.insert_or_assign("trace", numbers(snapshot.trace));
     return json::Value(std::move(values));
 }

@@ -20,17 +20,16 @@ constexpr std::string_view lattice_patch = R"({"sources": [
 
 struct Block {
     std::uint32_t frames;
-    std::optional<float> tempo;
-    std::optional<double> beat;
+    HostTransport host;
 };
 
 TEST(ProcessorAllocation, SteadyBlocksAllocateNothing) {
-    const std::vector<Block> blocks = {{512, std::nullopt, std::nullopt},
-                                       {1, 120.0f, 3.0},
-                                       {63, 90.0f, std::nullopt},
-                                       {0, std::nullopt, 1.0},
-                                       {4096, 140.0f, 17.25},
-                                       {48, std::nullopt, std::nullopt}};
+    const std::vector<Block> blocks = {{512, {}},
+                                       {1, {.beat = 3.0, .tempo = 120.0f}},
+                                       {63, {.beat = std::nullopt, .tempo = 90.0f}},
+                                       {0, {.beat = 1.0, .tempo = std::nullopt}},
+                                       {4096, {.beat = 17.25, .tempo = 140.0f}},
+                                       {48, {}}};
     for (std::string_view patch : {busy_patch, lattice_patch}) {
         const auto shared = std::make_shared<SharedState>();
         ASSERT_TRUE(shared->patch.store_patch(patch_value(patch)));
@@ -42,7 +41,7 @@ TEST(ProcessorAllocation, SteadyBlocksAllocateNothing) {
             for (const Block& block : blocks) {
                 const long before = allocation_count();
                 midi_out.clear();
-                processor->process_block(block.frames, block.tempo, block.beat, midi_out);
+                processor->process_block(block.frames, block.host, midi_out);
                 allocations += allocation_count() - before;
             }
         }
@@ -52,7 +51,7 @@ TEST(ProcessorAllocation, SteadyBlocksAllocateNothing) {
         ASSERT_TRUE(shared->patch.store_patch(patch_value(every_tick_patch)));
         const long before = allocation_count();
         midi_out.clear();
-        processor->process_block(64, std::nullopt, std::nullopt, midi_out);
+        processor->process_block(64, {}, midi_out);
         EXPECT_GT(allocation_count() - before, 0) << patch;
     }
 }

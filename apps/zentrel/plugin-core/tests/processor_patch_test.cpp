@@ -56,7 +56,7 @@ std::vector<Sent> first_block_of_default() {
 std::vector<Sent> first_block(const std::shared_ptr<SharedState>& shared) {
     const auto processor = std::make_unique<Processor>(shared, 48000);
     MidiOut midi_out(8192);
-    processor->process_block(512, std::nullopt, std::nullopt, midi_out);
+    processor->process_block(512, {}, midi_out);
     std::vector<Sent> sent;
     for (const PackedMidi& midi : midi_out.words())
         sent.push_back({midi.offset(), midi.status(), midi.data1(), midi.data2()});

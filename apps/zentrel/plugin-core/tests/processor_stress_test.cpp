@@ -25,9 +25,10 @@ TEST(ProcessorStress, TheMainThreadEditsWhileTheAudioThreadRuns) {
             const std::uint32_t frames = sizes[block % 5];
             midi_out.clear();
             const bool playing = block % 3 == 0;
-            processor->process_block(frames, 125.0f,
-                                     playing ? std::optional<double>(block * 0.1) : std::nullopt,
-                                     midi_out);
+            const HostTransport host{.beat = playing ? std::optional<double>(block * 0.1)
+                                                     : std::nullopt,
+                                     .tempo = 125.0f};
+            processor->process_block(frames, host, midi_out);
             std::uint32_t last = 0;
             for (const PackedMidi& midi : midi_out.words()) {
                 if (midi.offset() < last || midi.offset() >= frames) ++blocks_out_of_order;

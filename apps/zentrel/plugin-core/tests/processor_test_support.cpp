@@ -40,10 +40,9 @@ ProcessorRun::ProcessorRun(double sample_rate, std::optional<std::string_view> p
     processor_ = std::make_unique<Processor>(shared_, sample_rate);
 }
 
-std::vector<std::uint32_t> ProcessorRun::block(std::uint32_t frames, std::optional<float> tempo,
-                                               std::optional<double> beat) {
+std::vector<std::uint32_t> ProcessorRun::block(std::uint32_t frames, const HostTransport& host) {
     midi_out_.clear();
-    processor_->process_block(frames, tempo, beat, midi_out_);
+    processor_->process_block(frames, host, midi_out_);
     std::vector<std::uint32_t> offsets;
     for (const PackedMidi& midi : midi_out_.words()) {
         offsets.push_back(midi.offset());

@@ -69,8 +69,7 @@ public:
                           std::size_t midi_room = 8192);
 
     // Runs one block and returns the frames (within the block) of its messages.
-    std::vector<std::uint32_t> block(std::uint32_t frames, std::optional<float> tempo = {},
-                                     std::optional<double> beat = {});
+    std::vector<std::uint32_t> block(std::uint32_t frames, const HostTransport& host = {});
     // Runs `total` frames in blocks of `size` (the last one shorter).
     void blocks(std::uint64_t total, std::uint32_t size);
 

@@ -51,7 +51,7 @@ TEST_P(ProcessorTransport, EachRunOfTicksGetsThePositionOfItsFirstFrame) {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const std::optional<double> host_beat =
             c.host_beat ? std::optional<double>(*c.host_beat + block_beats[b]) : std::nullopt;
-        run.block(512, c.host_tempo, host_beat);
+        run.block(512, {.beat = host_beat, .tempo = c.host_tempo});
         for (const Run& r : blocks[b]) {
             HostTransport transport{.beat = std::nullopt, .tempo = c.engine_tempo};
             if (c.engine_beat)

@@ -7,9 +7,9 @@ namespace zentrel {
 AudioPart::AudioPart(std::shared_ptr<SharedState> shared, double sample_rate)
     : processor(std::move(shared), sample_rate) {}
 
-void AudioPart::generate(std::uint32_t frames, const HostTiming& timing) {
+void AudioPart::generate(std::uint32_t frames, const HostTransport& host) {
     midi_out.clear();
-    processor.process_block(frames, timing.tempo, timing.beat, midi_out);
+    processor.process_block(frames, host, midi_out);
 }
 
 } // namespace zentrel

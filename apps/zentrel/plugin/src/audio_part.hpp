@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host_timing.hpp"
+#include "host_transport.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ struct AudioPart {
     AudioPart(std::shared_ptr<SharedState> shared, double sample_rate);
 
     // Fills midi_out with the block's generated messages, in non-decreasing offset order.
-    void generate(std::uint32_t frames, const HostTiming& timing);
+    void generate(std::uint32_t frames, const HostTransport& host);
 
     Processor processor;
     MidiOut midi_out{midi_out_capacity};

@@ -1,15 +1,24 @@
 #include "plugin_instance.hpp"
 
 #include "event_merge.hpp"
+#include "platform/posix_fd_extension.hpp"
 #include "silence.hpp"
 
+#include <clap/binding/gui_calls.hpp>
 #include <clap/binding/port_calls.hpp>
 #include <clap/binding/state_calls.hpp>
+#include <editor/platform_backend.hpp>
 #include <string_view>
+#include <utility>
 
 namespace zentrel {
 
-PluginInstance::PluginInstance() : shared_(std::make_shared<SharedState>()) {}
+PluginInstance::PluginInstance(const clap_host* host)
+    : PluginInstance(host, editor::platform_backend()) {}
+
+PluginInstance::PluginInstance(const clap_host* host,
+                               std::unique_ptr<editor::WebViewBackend> web_views)
+    : shared_(std::make_shared<SharedState>()), editor_(host, shared_, std::move(web_views)) {}
 
 bool PluginInstance::activate(double sample_rate, std::uint32_t /*min_frames*/,
                               std::uint32_t /*max_frames*/) {
@@ -39,6 +48,8 @@ const void* PluginInstance::extension(const char* id) const {
     if (name == CLAP_EXT_AUDIO_PORTS) return &clap::audio_ports_calls<PluginInstance>;
     if (name == CLAP_EXT_NOTE_PORTS) return &clap::note_ports_calls<PluginInstance>;
     if (name == CLAP_EXT_STATE) return &clap::state_calls<PluginInstance>;
+    if (name == CLAP_EXT_GUI) return &clap::gui_calls<PluginInstance>;
+    if (name == CLAP_EXT_POSIX_FD_SUPPORT) return posix_fd_extension();
     return nullptr;
 }
 

@@ -13,7 +13,8 @@ namespace core {
 CommandOutcome handle_preset_command(const PresetStore& store, std::string_view cmd,
                                      const json::Value& args);
 
-// Whether the text is a patch the plug-in can read; if not, the reader's error text.
+// Whether the text is a patch the plug-in can load, as the page's patch or from its saved state;
+// if not, the parser's or the reader's error text.
 Status check_preset_patch(std::string_view text);
 
 } // namespace core

@@ -15,15 +15,21 @@ class Value;
 struct Member;
 using Array = std::vector<Value>;
 
-// The members of a JSON object: each key once, in ascending byte order of the keys.
+// The members of a JSON object: each key once, in ascending byte order of the keys. Whatever
+// needs a whole Member (which holds a Value) is defined once Member is complete, below.
 class Object {
 public:
-    Object() = default;
+    Object();
     // Orders the members by key; of a key given more than once, the last member stays.
     explicit Object(std::vector<Member> members);
+    Object(const Object& other);
+    Object(Object&& other) noexcept;
+    Object& operator=(const Object& other);
+    Object& operator=(Object&& other) noexcept;
+    ~Object();
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     const Member* begin() const;
     const Member* end() const;
 
@@ -112,6 +118,19 @@ struct Member {
     Value value;
 };
 
+inline Object::Object() = default;
+inline Object::Object(const Object& other) = default;
+inline Object::Object(Object&& other) noexcept = default;
+inline Object& Object::operator=(const Object& other) = default;
+inline Object& Object::operator=(Object&& other) noexcept = default;
+inline Object::~Object() = default;
+
+inline std::size_t Object::size() const {
+    return members_.size();
+}
+inline bool Object::empty() const {
+    return members_.empty();
+}
 inline const Member* Object::begin() const {
     return members_.data();
 }

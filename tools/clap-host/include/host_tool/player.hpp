@@ -27,6 +27,9 @@ struct MidiInput {
 };
 
 struct PlaySettings {
+    // The longest block the host runs, as large as real hosts use.
+    static constexpr std::uint32_t max_block_size = 65536;
+
     double sample_rate = 48000.0;
     std::uint32_t block_size = 512;
     std::uint64_t frames = 0;
@@ -46,8 +49,8 @@ clap_event_transport transport_at(const TransportSettings& transport, double sam
 using EventSink = std::function<void(std::uint64_t frame, const clap_event_header& event)>;
 
 // Runs an activated, processing plug-in over the frames in blocks, with audio buffers for the
-// ports its clap.audio-ports extension declares. Fails when the plug-in answers a block with
-// CLAP_PROCESS_ERROR.
+// ports its clap.audio-ports extension declares, as long as the longest block it runs. Fails when
+// the plug-in answers a block with CLAP_PROCESS_ERROR.
 json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,
                                               const PlaySettings& settings, const EventSink& sink);
 

@@ -1,7 +1,7 @@
 import { sourceLabel } from '../catalogue/labels';
 import type { LayoutStore } from '../layout/layoutStore.svelte';
 import { outputLabel } from '../output/labels';
-import { patchState } from '../patch/store.svelte';
+import { patchState, shownSources } from '../patch/store.svelte';
 
 /** The source and the output the page edits; the layout's tab says which one the editor shows. */
 export class Selection {
@@ -41,6 +41,12 @@ export class Selection {
     this.#output = slot;
     this.#edit('output');
   };
+
+  /** The edited output was taken out: back to the edited source. */
+  outputRemoved = (): void => this.selectSource(this.#source);
+
+  /** The edited source was taken out: on to the first source still listed. */
+  sourceRemoved = (): void => this.selectSource(shownSources()[0] ?? 0);
 
   /** A new patch starts on its first source; the editor and the layout stay as they are. */
   startOver(): void {

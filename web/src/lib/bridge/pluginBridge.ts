@@ -3,6 +3,8 @@ import { inPlugin } from './host';
 
 type Settle = { resolve(value: unknown): void; reject(error: Error): void };
 export type PluginListener = (message: Record<string, unknown>) => void;
+/** A typed call to the plug-in: `callPlugin`, or a test's own bridge. */
+export type PluginCall = <C extends CommandName>(cmd: C, ...args: CallArgs<C>) => Promise<ReplyOf<C>>;
 
 /**
  * The page's end of the message channel to the plug-in: numbered calls, their replies matched by

@@ -1,4 +1,5 @@
 import { patchState } from '../patch/store.svelte';
+import { hzText, nearestNoteLength } from './rates';
 import { motionOf, shapeInfoOf } from './shapeInfo';
 import { noteLengths, paramTable, type ParamId, type ShapeInfo } from './tables';
 
@@ -42,11 +43,5 @@ export function paramApplies(j: number, p: ParamId): boolean {
 /** A free rate in Hz, or the note length nearest by ratio to a clocked rate (ties to the longer). */
 export function rateLabel(j: number): string {
   const rate = patchState.sources[j].rate;
-  if (rate.mode === 'free') return `${rate.hz.toFixed(rate.hz < 1 ? 2 : 1)} Hz`;
-  let best = noteLengths[0];
-  for (const length of noteLengths) {
-    const distance = Math.abs(Math.log(rate.beats / length.beats));
-    if (distance < Math.abs(Math.log(rate.beats / best.beats))) best = length;
-  }
-  return best.label;
+  return rate.mode === 'free' ? hzText(rate.hz) : noteLengths[nearestNoteLength(rate.beats)].label;
 }

@@ -1,3 +1,4 @@
+import { clamp } from '../number/round';
 import { pageStorage, type KeyStore } from '../storage';
 
 export interface Layout {
@@ -37,8 +38,6 @@ export const widthLimits: WidthLimits = { left: [200, 420], right: [320, 520] };
 /** How far the scope's share of the centre may go. */
 export const shareLimits: Range = [0.3, 0.85];
 
-export const clamp = (value: number, [low, high]: Range) => Math.max(low, Math.min(high, value));
-
 function storedLayout(storage: KeyStore, key: string): Partial<Layout> {
   try {
     const stored = JSON.parse(storage.getItem(key) ?? 'null');
@@ -64,7 +63,7 @@ export class LayoutStore {
     const layout = { ...defaults, ...storedLayout(storage, key) };
     // A width that is not a number at all would break the grid: it takes the default.
     const width = (value: unknown, fallback: number, range: Range) =>
-      typeof value === 'number' && Number.isFinite(value) ? clamp(value, range) : fallback;
+      typeof value === 'number' && Number.isFinite(value) ? clamp(value, ...range) : fallback;
     layout.leftWidth = width(layout.leftWidth, defaults.leftWidth, limits.left);
     layout.rightWidth = width(layout.rightWidth, defaults.rightWidth, limits.right);
     this.layout = $state(layout);

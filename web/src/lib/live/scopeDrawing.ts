@@ -1,3 +1,5 @@
+import { clamp } from '../number/round';
+
 export type History = ArrayLike<number>;
 
 export interface ScopeSettings {
@@ -51,7 +53,6 @@ export function scopeRange(settings: ScopeSettings): [number, number] {
   ];
 }
 
-const clamp = (v: number, lo: number, hi: number) => (v < lo ? lo : v > hi ? hi : v);
 const halfPixel = (p: number) => Math.floor(p) + 0.5;
 
 function valueLabel(v: number): string {

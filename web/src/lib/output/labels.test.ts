@@ -1,34 +1,46 @@
 import { describe, expect, test } from 'vitest';
 import { defaultOutput } from '../patch/records';
 import type { Output } from '../patch/types';
-import { outputLabel, outputTarget } from './labels';
-import { noteName } from './pitch';
+import { outputLabel, outputTarget, portLabel, signalLabel } from './labels';
 
-const output = (changes: Partial<Output>): Output => ({ ...defaultOutput(0), ...changes });
+const output = (i: number, changes: Partial<Output>): Output => ({ ...defaultOutput(i), ...changes });
 
-describe('output texts', () => {
+describe('output labels', () => {
   test.each([
-    [output({ cc: 16 }), 'CC 16', 'Out 1 · CC 16'],
-    [output({ cc: 7, fine: true }), 'CC 7·14', 'Out 1 · CC 7·14'],
-    [output({ message: 'bend', channel: 2 }), 'Bend · Ch 3', 'Out 1 · Bend · Ch 3'],
-    [output({ message: 'pressure' }), 'Pressure · Ch 1', 'Out 1 · Pressure · Ch 1'],
-    [output({ dest: { kind: 'midiNote' }, channel: 9 }), 'Notes · Ch 10', 'Out 1 · Notes · Ch 10'],
-    [output({ dest: { kind: 'cv', port: { type: 'channel', index: 3 } } }), 'Channel 4', 'Out 1 · Channel 4'],
-    [output({ dest: { kind: 'gate', port: { type: 'expander', header: 1, output: 2 } } }), 'Gate: ES-5 header 1 · 3', 'Out 1 · Gate: ES-5 header 1 · 3'],
-    [output({ cc: 18, signal: { kind: 'clock', ppqn: 24 } }), 'CC 18', 'Out 1 · Clock 24 → CC 18'],
-    [output({ signal: { kind: 'clock', ppqn: 0.25 } }), 'CC 16', 'Out 1 · Clock 1/4 → CC 16'],
-    [output({ signal: { kind: 'reset' } }), 'CC 16', 'Out 1 · Reset → CC 16'],
-  ])('%o sends to %s, labelled %s', (o, target, label) => {
-    expect([outputTarget(o), outputLabel(0, o)]).toEqual([target, label]);
+    [{ kind: 'clock', ppqn: 24 }, 'Clock 24'],
+    [{ kind: 'clock', ppqn: 0.25 }, 'Clock 1/4'],
+    [{ kind: 'clock', ppqn: 0.5 }, 'Clock 1/2'],
+    [{ kind: 'clock', ppqn: 1 }, 'Clock 1'],
+    [{ kind: 'run' }, 'Run'],
+    [{ kind: 'reset' }, 'Reset'],
+    [{ kind: 'routed' }, null],
+  ] as const)('the signal %j reads %s', (signal, label) => {
+    expect(signalLabel(output(0, { signal }))).toBe(label);
   });
 
   test.each([
-    [0, 'C4'],
-    [-1.333, 'A♭2'],
-    [1 / 12, 'C♯4'],
-    [-20, 'C-1'],
-    [20, 'G9'],
-  ])('%d V is the note %s', (volts, name) => {
-    expect(noteName(volts)).toBe(name);
+    [{ type: 'channel', index: 2 }, 'Channel 3'],
+    [{ type: 'expander', header: 1, output: 7 }, 'ES-5 header 1 · 8'],
+  ] as const)('the port %j reads %s', (port, label) => {
+    expect(portLabel(port)).toBe(label);
+  });
+
+  test.each([
+    [{}, 'CC 16'],
+    [{ cc: 5, fine: true }, 'CC 5·14'],
+    [{ message: 'bend', channel: 1 }, 'Bend · Ch 2'],
+    [{ message: 'pressure', channel: 15 }, 'Pressure · Ch 16'],
+    [{ dest: { kind: 'midiNote' }, message: 'bend', channel: 0 }, 'Notes · Ch 1'],
+    [{ dest: { kind: 'gate', port: { type: 'channel', index: 3 } } }, 'Gate: Channel 4'],
+    [{ dest: { kind: 'cv', port: { type: 'expander', header: 2, output: 0 } } }, 'ES-5 header 2 · 1'],
+  ] as const)('an output with %j goes to %s', (changes, target) => {
+    expect(outputTarget(output(0, changes as Partial<Output>))).toBe(target);
+  });
+
+  test('an output label names the slot, any signal, and the target', () => {
+    expect(outputLabel(0, output(0, {}))).toBe('Out 1 · CC 16');
+    expect(outputLabel(2, output(2, { signal: { kind: 'clock', ppqn: 24 } }))).toBe(
+      'Out 3 · Clock 24 → CC 18',
+    );
   });
 });

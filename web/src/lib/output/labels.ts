@@ -1,21 +1,13 @@
-import type { Output } from '../patch/types';
+import { round } from '../number/round';
+import type { Output, Port } from '../patch/types';
 
-type Port = { type: 'channel'; index: number } | { type: 'expander'; header: number; output: number };
-
-export function portLabel(port: unknown): string {
-  const p = port as Port;
-  return p?.type === 'expander'
-    ? `ES-5 header ${p.header} · ${p.output + 1}`
-    : `Channel ${((p as { index?: number })?.index ?? 0) + 1}`;
-}
-
-/** What drives an output other than its routes: a clock, run or reset signal; else null. */
+/** What an output sends besides a routed value: Clock 24, Clock 1/4, Run or Reset; else none. */
 export function signalLabel(output: Output): string | null {
-  const { signal } = output;
+  const signal = output.signal;
   switch (signal.kind) {
     case 'clock': {
       const ppqn = signal.ppqn ?? 24;
-      return `Clock ${ppqn < 1 ? `1/${Math.round(1 / ppqn)}` : ppqn}`;
+      return ppqn < 1 ? `Clock 1/${round(1 / ppqn)}` : `Clock ${ppqn}`;
     }
     case 'run':
       return 'Run';
@@ -26,23 +18,31 @@ export function signalLabel(output: Output): string | null {
   }
 }
 
-/** Where an output sends: its message and channel, or its port. */
+export function portLabel(port: Port): string {
+  return port.type === 'channel'
+    ? `Channel ${port.index + 1}`
+    : `ES-5 header ${port.header} · ${port.output + 1}`;
+}
+
+/** Where an output's value goes: CC 16, CC 5·14, Bend · Ch 2, Notes · Ch 1, Gate: Channel 3. */
 export function outputTarget(output: Output): string {
-  const channel = output.channel + 1;
-  switch (output.dest.kind) {
+  const channel = `Ch ${output.channel + 1}`;
+  const dest = output.dest;
+  switch (dest.kind) {
     case 'midiNote':
-      return `Notes · Ch ${channel}`;
+      return `Notes · ${channel}`;
     case 'gate':
-      return `Gate: ${portLabel(output.dest.port)}`;
+      return `Gate: ${portLabel(dest.port)}`;
     case 'cv':
-      return portLabel(output.dest.port);
+      return portLabel(dest.port);
     default:
-      if (output.message === 'bend') return `Bend · Ch ${channel}`;
-      if (output.message === 'pressure') return `Pressure · Ch ${channel}`;
+      if (output.message === 'bend') return `Bend · ${channel}`;
+      if (output.message === 'pressure') return `Pressure · ${channel}`;
       return `CC ${output.cc}${output.fine ? '·14' : ''}`;
   }
 }
 
+/** Out 1 · CC 16, or Out 3 · Clock 24 → CC 18. */
 export function outputLabel(i: number, output: Output): string {
   const signal = signalLabel(output);
   return `Out ${i + 1} · ${signal ? `${signal} → ` : ''}${outputTarget(output)}`;

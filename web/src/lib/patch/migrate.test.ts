@@ -101,17 +101,32 @@ describe('migratePatch, routes, outputs and tempo', () => {
     expect(patch.routes).toEqual(kept);
   });
 
-  test('makes 64 outputs, each given key over the defaults of its slot', () => {
+  test('makes 64 outputs: each given output keeps its keys and plays as the plug-in read it, the rest are off', () => {
     const outputs = [
       { cc: 20 },
-      { cc: 99, enabled: true, dest: { kind: 'midiNote' } },
+      { cc: 99, enabled: false, dest: { kind: 'midiNote' }, hold: 0.5 },
       ...Array.from({ length: 8 }, (_, k) => ({ cc: 100 + k })),
     ];
     const patch = migratePatch(stored({ outputs }));
     expect(patch.outputs).toHaveLength(64);
-    expect(patch.outputs[0]).toEqual({ ...defaultOutput(0), cc: 20 });
-    expect(patch.outputs[1]).toEqual({ ...defaultOutput(1), ...outputs[1] });
-    expect(patch.outputs[9].cc).toBe(107);
+    // The plug-in's reading of an output given only as a cc, every key written out.
+    expect(patch.outputs[0]).toEqual({
+      enabled: true,
+      channel: 0,
+      cc: 20,
+      fine: false,
+      message: 'cc',
+      bipolar: true,
+      offset: 0,
+      dest: { kind: 'midi' },
+      signal: { kind: 'routed' },
+      volts: [-5, 5],
+      threshold: 0.5,
+      gateVolts: 5,
+      quantize: null,
+    });
+    expect(patch.outputs[1]).toMatchObject(outputs[1]);
+    expect(patch.outputs[9]).toMatchObject({ enabled: true, cc: 107 });
     expect(patch.outputs[10]).toEqual(defaultOutput(10));
     expect(patch.outputs[10]).toMatchObject({ enabled: false, cc: 26 });
   });

@@ -1,5 +1,5 @@
 import { shapeEntry } from '../catalogue/shapeInfo';
-import { defaultOutput, fillerSource } from './records';
+import { defaultOutput, fillerSource, readerOutput } from './records';
 import type { Patch } from './types';
 import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
@@ -72,8 +72,12 @@ export function migratePatch(p: unknown): Patch {
   while (p.sources.length < SOURCE_SLOTS) p.sources.push(fillerSource(p.sources.length));
   p.sources.length = SOURCE_SLOTS;
 
+  // A given output keeps meaning what the plug-in plays from it: its missing keys take the
+  // reader's defaults. Only the slots beyond the list are padded with off outputs.
   const old = p.outputs as Fields[];
-  p.outputs = Array.from({ length: OUTPUT_SLOTS }, (_, i) => ({ ...defaultOutput(i), ...old[i] }));
+  p.outputs = Array.from({ length: OUTPUT_SLOTS }, (_, i) =>
+    i < old.length ? { ...readerOutput(i), ...old[i] } : defaultOutput(i),
+  );
 
   p.routes = routes.filter(
     (route) =>

@@ -22,6 +22,15 @@ export function defaultOutput(i: number): Output {
   };
 }
 
+/**
+ * What the plug-in's reader takes for each key that an output of a patch leaves out: the same as
+ * slot i's default output, except that an output is on unless it says otherwise. (`cc` has no
+ * default there: the reader refuses an output without one.)
+ */
+export function readerOutput(i: number): Output {
+  return { ...defaultOutput(i), enabled: true };
+}
+
 /** A source's settings as it starts, besides its shape, rate, controls and on state. */
 export const startSettings = {
   phase: 0,

@@ -1,4 +1,5 @@
 import type { MotionId, ParamId, ShapeKind } from '../catalogue/tables';
+import type { ScaleId } from '../output/tables';
 
 /** The page's patch: the plug-in's JSON form, in objects (the page never writes the array forms). */
 export interface Shape {
@@ -31,6 +32,23 @@ export type Route = { from: number; tap: number; amount: number } & (
   | { to: 'source'; index: number; param: ParamId }
 );
 
+/** The CV or gate port of a destination a patch made elsewhere may carry. */
+export type Port = { type: 'channel'; index: number } | { type: 'expander'; header: number; output: number };
+
+export type Dest = { kind: 'midi' | 'midiNote' } | { kind: 'cv' | 'gate'; port: Port };
+
+/** A Scala tuning: its pitch steps in cents, the last one being the period. */
+export interface Tuning {
+  name?: string;
+  cents: number[];
+}
+
+export interface Quantize {
+  scale: ScaleId;
+  root?: number;
+  tuning?: Tuning | null;
+}
+
 export interface Output {
   enabled: boolean;
   channel: number;
@@ -39,12 +57,12 @@ export interface Output {
   message: 'cc' | 'bend' | 'pressure';
   bipolar: boolean;
   offset: number;
-  dest: { kind: 'midi' | 'midiNote' | 'cv' | 'gate'; port?: unknown };
+  dest: Dest;
   signal: { kind: 'routed' | 'clock' | 'run' | 'reset'; ppqn?: number };
   volts: [number, number];
   threshold: number;
   gateVolts: number;
-  quantize: { scale: string; root?: number; tuning?: unknown } | null;
+  quantize: Quantize | null;
   hold?: number | null;
 }
 

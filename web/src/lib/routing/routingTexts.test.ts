@@ -45,14 +45,16 @@ describe('output card titles', () => {
 
 describe('output card values', () => {
   const output = (changes: Partial<Output>): Output => ({ ...defaultOutput(0), ...changes });
+  const port = { type: 'channel', index: 0 } as const;
   test.each([
     [output({}), 0.5, '64'],
     [output({ fine: true }), 0.5, '8192'],
     [output({ message: 'bend' }), 1, '127'],
     [output({ dest: { kind: 'midiNote' }, volts: [-1, 1] }), 0.5, 'C4'],
-    [output({ dest: { kind: 'cv' }, volts: [-5, 5] }), 0.26, '-2.4 V'],
-    [output({ dest: { kind: 'gate' }, threshold: 0.5 }), 0.5, 'Low'],
-    [output({ dest: { kind: 'gate' }, threshold: 0.5 }), 0.51, 'High'],
+    [output({ dest: { kind: 'cv', port }, volts: [-5, 5], quantize: { scale: 'major', root: 0 } }), 0.26, '-2.4 V'],
+    [output({ dest: { kind: 'midiNote' }, volts: [-1, 1], quantize: { scale: 'major', root: 0 } }), 0.54, 'C4'],
+    [output({ dest: { kind: 'gate', port }, threshold: 0.5 }), 0.5, 'Low'],
+    [output({ dest: { kind: 'gate', port }, threshold: 0.5 }), 0.51, 'High'],
   ])('%o at %d shows %s', (o, live, text) => {
     expect(outputValueText(o, live)).toBe(text);
   });

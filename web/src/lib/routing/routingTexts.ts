@@ -1,11 +1,13 @@
 import { tapName } from '../catalogue/labels';
+import { clamp, round } from '../number/round';
 import { outputTarget, signalLabel } from '../output/labels';
+import { volts } from '../output/outputValues';
 import { noteName } from '../output/pitch';
 import type { Output, Patch } from '../patch/types';
 
 /** Where a tap's level bar lies along its meter, in percent of the meter's width. */
 export function meterBar(live: number, unipolar: boolean): { left: number; width: number } {
-  const v = Math.max(-1, Math.min(1, live));
+  const v = clamp(live, -1, 1);
   if (unipolar) return { left: 0, width: Math.max(0, v) * 100 };
   return v >= 0 ? { left: 50, width: v * 50 } : { left: 50 + v * 50, width: -v * 50 };
 }
@@ -29,15 +31,17 @@ export function outputCardTitle(patch: Patch, slot: number): string {
 
 /** What an output sends now, from its live value (0 to 1). */
 export function outputValueText(output: Output, live: number): string {
-  const volts = () => output.volts[0] + live * (output.volts[1] - output.volts[0]);
   switch (output.dest.kind) {
     case 'midiNote':
-      return noteName(volts());
-    case 'cv':
-      return `${volts().toFixed(1)} V`;
+      return noteName(volts(output, live));
+    case 'cv': {
+      // The card shows the voltage as sent, before any quantising.
+      const [low, high] = output.volts;
+      return `${(low + live * (high - low)).toFixed(1)} V`;
+    }
     case 'gate':
       return live > output.threshold ? 'High' : 'Low';
     default:
-      return String(Math.round(live * (output.fine ? 16383 : 127)));
+      return String(round(live * (output.fine ? 16383 : 127)));
   }
 }

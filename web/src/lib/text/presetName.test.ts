@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { trimPresetName } from './presetName';
+import { presetNameKey, trimPresetName } from './presetName';
 
 test.each([
   ['  Bass  ', 'Bass'],
@@ -10,4 +10,13 @@ test.each([
   ['   ', ''],
 ])('%j trims to %j', (name, trimmed) => {
   expect(trimPresetName(name)).toBe(trimmed);
+});
+
+test.each([
+  [' Bass ', 'bass', true],
+  ['ΟΔΟΣ', 'οδος', true],
+  ['Straße', 'STRASSE', false],
+  ['Bass', 'Bass 2', false],
+])('%j and %j are the same preset file: %s', (a, b, same) => {
+  expect(presetNameKey(a) === presetNameKey(b)).toBe(same);
 });

@@ -7,3 +7,11 @@ const surroundingSpace = /^\p{White_Space}+|\p{White_Space}+$/gu;
 export function trimPresetName(name: string): string {
   return name.replace(surroundingSpace, '');
 }
+
+/**
+ * A preset name as the preset folder tells names apart on Windows, where letter case is ignored:
+ * trimmed and lower-cased with the full Unicode mapping, as the plug-in orders its list.
+ */
+export function presetNameKey(name: string): string {
+  return trimPresetName(name).toLowerCase();
+}

@@ -14,7 +14,8 @@
 
 namespace zentrel {
 
-// What the host says about time at the first tick of an engine call.
+// What the host says about time: the plug-in shell reads it for the start of a host block, the
+// processor hands it to the engine for the first tick of each engine call.
 struct HostTransport {
     std::optional<double> beat; // song position in beats, only while the host plays
     std::optional<float> tempo; // beats per minute

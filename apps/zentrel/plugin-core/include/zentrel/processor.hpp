@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <zentrel/engine.hpp>
 
 namespace zentrel {
@@ -21,13 +20,12 @@ public:
     // default patch. A sample rate below 1 or not a number counts as 1.
     Processor(std::shared_ptr<SharedState> shared, double sample_rate);
 
-    // Runs one host block of `frames` frames and appends its messages to `midi_out` in
-    // non-decreasing frame order; the engine keeps for a later tick what `midi_out` has no room
-    // for. A tempo that is not a finite number above 0, or a song position that is not finite,
-    // counts as none given. Audio thread: no waiting, no allocation except when it installs a
-    // new patch or restarts.
-    void process_block(std::uint32_t frames, std::optional<float> tempo, std::optional<double> beat,
-                       MidiOut& midi_out);
+    // Runs one host block of `frames` frames, `host` telling the time at its first frame, and
+    // appends its messages to `midi_out` in non-decreasing frame order; the engine keeps for a
+    // later tick what `midi_out` has no room for. A tempo that is not a finite number above 0, or
+    // a song position that is not finite, counts as none given. Audio thread: no waiting, no
+    // allocation except when it installs a new patch or restarts.
+    void process_block(std::uint32_t frames, const HostTransport& host, MidiOut& midi_out);
 
     // Makes every controller, bend and pressure output send its value again on the next tick.
     void forget_sent() { engine_.forget_sent(); }

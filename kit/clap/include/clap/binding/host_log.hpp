@@ -24,8 +24,10 @@ public:
     HostLog(const clap_host* host, const char* plugin_name);
 
     // Asks the host for its log once the plug-in may use host extensions (from init on).
+    // [main-thread]
     void resolve();
 
+    // [thread-safe]
     void report(clap_log_severity severity, const char* message) const;
 
 private:

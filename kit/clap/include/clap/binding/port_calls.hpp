@@ -14,11 +14,13 @@ template <class Instance, class Info, const char* count_call, const char* get_ca
           std::uint32_t (Instance::*count_ports)(bool) const,
           bool (Instance::*fill_info)(std::uint32_t, bool, Info&) const>
 struct PortCalls {
+    // [main-thread], from init on
     static std::uint32_t count(const clap_plugin* plugin, bool is_input) {
         auto* binding = PluginBinding<Instance>::ready_binding(plugin, count_call);
         return binding != nullptr ? (binding->instance().*count_ports)(is_input) : 0;
     }
 
+    // [main-thread], from init on
     static bool get(const clap_plugin* plugin, std::uint32_t index, bool is_input, Info* info) {
         auto* binding = PluginBinding<Instance>::ready_binding(plugin, get_call);
         if (binding == nullptr || !binding->given(info, get_call, "info")) return false;

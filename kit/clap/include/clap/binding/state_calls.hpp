@@ -16,6 +16,7 @@ namespace clap {
 // call with the plug-in's error.
 template <class Instance>
 struct StateCalls {
+    // [main-thread], from init on
     static bool save(const clap_plugin* plugin, const clap_ostream* stream) {
         constexpr const char* call = "clap_plugin_state.save";
         auto* binding = PluginBinding<Instance>::ready_binding(plugin, call);
@@ -27,6 +28,7 @@ struct StateCalls {
         });
     }
 
+    // [main-thread], from init on
     static bool load(const clap_plugin* plugin, const clap_istream* stream) {
         constexpr const char* call = "clap_plugin_state.load";
         auto* binding = PluginBinding<Instance>::ready_binding(plugin, call);

@@ -74,6 +74,8 @@ public:
     // Where there is no platform message loop that delivers the web view's events (Linux), the
     // host is asked to watch this descriptor on its main thread, and dispatch_events is called
     // when it is readable. None where events arrive through the thread's own message loop.
+    // Once it has no more events to give (the browser is gone) it answers none, and the host
+    // stops watching it; the descriptor itself stays open until the web view is released.
     virtual std::optional<int> event_descriptor() const { return std::nullopt; }
     virtual void dispatch_events() {}
 };

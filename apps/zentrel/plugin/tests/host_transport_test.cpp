@@ -1,4 +1,4 @@
-#include "host_timing.hpp"
+#include "host_transport.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@ namespace {
 
 using zentrel::read_transport;
 
-TEST(HostTiming, NoTransportGivesNeitherTempoNorBeat) {
-    const auto timing = read_transport(nullptr);
-    EXPECT_FALSE(timing.tempo.has_value());
-    EXPECT_FALSE(timing.beat.has_value());
+TEST(ReadTransport, NoTransportGivesNeitherTempoNorBeat) {
+    const auto host = read_transport(nullptr);
+    EXPECT_FALSE(host.tempo.has_value());
+    EXPECT_FALSE(host.beat.has_value());
 }
 
-TEST(HostTiming, TheBeatNeedsAPlayingHostWithABeatTimeline) {
+TEST(ReadTransport, TheBeatNeedsAPlayingHostWithABeatTimeline) {
     constexpr std::uint32_t tempo = CLAP_TRANSPORT_HAS_TEMPO;
     constexpr std::uint32_t beats = CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
     constexpr std::uint32_t playing = CLAP_TRANSPORT_IS_PLAYING;
@@ -33,13 +33,13 @@ TEST(HostTiming, TheBeatNeedsAPlayingHostWithABeatTimeline) {
     for (const Case& expected : cases) {
         const auto event =
             host_tool::transport_record(expected.flags, 132.5, std::int64_t{1} << 32);
-        const auto timing = read_transport(&event);
-        EXPECT_EQ(timing.tempo, expected.tempo) << "flags " << expected.flags;
-        EXPECT_EQ(timing.beat, expected.beat) << "flags " << expected.flags;
+        const auto host = read_transport(&event);
+        EXPECT_EQ(host.tempo, expected.tempo) << "flags " << expected.flags;
+        EXPECT_EQ(host.beat, expected.beat) << "flags " << expected.flags;
     }
 }
 
-TEST(HostTiming, SongPositionsAreFixedPointWith31FractionBits) {
+TEST(ReadTransport, SongPositionsAreFixedPointWith31FractionBits) {
     constexpr std::uint32_t flags = CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_IS_PLAYING;
     const std::vector<std::pair<std::int64_t, double>> cases = {
         {std::int64_t{1} << 32, 2.0},
@@ -53,7 +53,7 @@ TEST(HostTiming, SongPositionsAreFixedPointWith31FractionBits) {
     }
 }
 
-TEST(HostTiming, TheTempoIsHandedOnAsSinglePrecision) {
+TEST(ReadTransport, TheTempoIsHandedOnAsSinglePrecision) {
     const auto event = host_tool::transport_record(CLAP_TRANSPORT_HAS_TEMPO, 120.000000001, 0);
     EXPECT_EQ(read_transport(&event).tempo, 120.0f);
 }

@@ -1,0 +1,140 @@
+#include "editor_part.hpp"
+
+#include "identity.hpp"
+#include "page_commands.hpp"
+
+#include <editor/page_assets.hpp>
+#include <string_view>
+#include <utility>
+
+namespace zentrel {
+
+namespace {
+
+constexpr editor::Size default_size{1180, 760};
+constexpr editor::Size min_size{900, 560};
+
+} // namespace
+
+EditorPart::EditorPart(const clap_host* host, std::shared_ptr<SharedState> shared,
+                       std::unique_ptr<editor::WebViewBackend> web_views)
+    : host_(host), shared_(std::move(shared)),
+      editor_(editor::page_assets, "zentrel", identity::name, default_size, min_size,
+              std::move(web_views)) {}
+
+EditorPart::~EditorPart() {
+    unwatch();
+}
+
+bool EditorPart::is_api_supported(const char* api, bool is_floating) const {
+    return std::string_view(api) == CLAP_WINDOW_API_WIN32 && !is_floating;
+}
+
+bool EditorPart::preferred_api(const char*& api, bool& is_floating) const {
+    api = CLAP_WINDOW_API_WIN32;
+    is_floating = false;
+    return true;
+}
+
+bool EditorPart::create() {
+    unwatch();
+    editor_.create();
+    return true;
+}
+
+void EditorPart::destroy() {
+    unwatch();
+    editor_.destroy();
+}
+
+bool EditorPart::set_scale(double scale) {
+    editor_.set_scale(scale);
+    return true;
+}
+
+bool EditorPart::size(std::uint32_t& width, std::uint32_t& height) const {
+    const auto size = editor_.size();
+    width = size ? size->width : 0;
+    height = size ? size->height : 0;
+    return size.has_value();
+}
+
+bool EditorPart::resize_hints(clap_gui_resize_hints& hints) const {
+    hints = {false, false, false, 1, 1};
+    return false;
+}
+
+bool EditorPart::adjust_size(std::uint32_t& width, std::uint32_t& height) const {
+    const editor::Size adjusted = editor_.adjust_size({width, height});
+    width = adjusted.width;
+    height = adjusted.height;
+    return true;
+}
+
+bool EditorPart::set_size(std::uint32_t width, std::uint32_t height) {
+    return !editor_.set_size({width, height});
+}
+
+bool EditorPart::set_parent(const clap_window& window) {
+    // The host's api text is read only when it is given.
+    const std::string_view api = window.api != nullptr ? window.api : "";
+    editor::PageCommands commands{
+        page_command_chain(shared_, launcher_),
+        [shared = shared_] { return shared->patch.load_count(); },
+    };
+    unwatch();
+    const bool opened = !editor_.open({api, window.win32}, std::move(commands));
+    // A failed open keeps the web view there was, which is watched again.
+    return watch() && opened;
+}
+
+bool EditorPart::show() {
+    editor_.show();
+    return true;
+}
+
+bool EditorPart::hide() {
+    editor_.hide();
+    return true;
+}
+
+void EditorPart::on_fd(int fd, clap_posix_fd_flags_t /*flags*/) {
+    if (fd != watched_) return;
+    editor_.dispatch_events();
+    // A web view whose events have ended gives its descriptor up: the host stops watching it.
+    if (editor_.event_descriptor() != watched_) {
+        unwatch();
+        watch();
+    }
+}
+
+const clap_host_posix_fd_support* EditorPart::host_fd_support() const {
+    if (host_ == nullptr || host_->get_extension == nullptr) return nullptr;
+    const auto* support = static_cast<const clap_host_posix_fd_support*>(
+        host_->get_extension(host_, CLAP_EXT_POSIX_FD_SUPPORT));
+    if (support == nullptr || support->register_fd == nullptr ||
+        support->unregister_fd == nullptr) {
+        return nullptr;
+    }
+    return support;
+}
+
+bool EditorPart::watch() {
+    const auto descriptor = editor_.event_descriptor();
+    if (!descriptor) return true;
+    const auto* support = host_fd_support();
+    if (support == nullptr ||
+        !support->register_fd(host_, *descriptor, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR)) {
+        return false;
+    }
+    watched_ = descriptor;
+    return true;
+}
+
+void EditorPart::unwatch() {
+    if (!watched_) return;
+    if (const auto* support = host_fd_support()) support->unregister_fd(host_, *watched_);
+    watched_.reset();
+}
+
+} // namespace zentrel

@@ -1,0 +1,116 @@
+#include "editor/editor_host.hpp"
+
+#include "editor/page_server.hpp"
+
+#include <cmath>
+#include <core/platform/environment.hpp>
+#include <utility>
+#include <zentrel/numeric.hpp>
+
+namespace editor {
+
+namespace {
+
+// Halves away from zero, limited to the range of the size's fields.
+std::uint32_t scaled(std::uint32_t value, double factor) {
+    return zentrel::saturating_cast<std::uint32_t>(std::round(value * factor));
+}
+
+std::filesystem::path utf8_path(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+} // namespace
+
+EditorHost::EditorHost(const AssetTree& assets, std::string scheme, std::string display_name,
+                       Size default_size, Size min_size, std::unique_ptr<WebViewBackend> backend)
+    : assets_(assets), scheme_(std::move(scheme)), display_name_(std::move(display_name)),
+      default_size_(default_size), min_size_(min_size), backend_(std::move(backend)) {}
+
+void EditorHost::create() {
+    created_.emplace(Created{std::make_shared<EditorView>(), default_size_, 1.0});
+}
+
+void EditorHost::destroy() {
+    created_.reset();
+}
+
+std::optional<std::string_view> EditorHost::open(const HostWindow& window, PageCommands commands) {
+    if (window.api != "win32" || window.handle == nullptr) return no_window_error;
+    std::string url = "http://" + scheme_ + ".localhost/index.html";
+    auto folder = webview_data_folder();
+    if (!created_) return no_editor_error;
+
+    auto session = std::make_shared<PageSession>(PageSession{created_->view, std::move(commands)});
+    WebViewContext context{std::move(folder), {scheme_}};
+    WebViewSetup setup{
+        window.handle,
+        context,
+        std::move(url),
+        Bounds{0, 0, created_->size.width, created_->size.height},
+        {"window.__KORVANE_PLUGIN__ = true"},
+        scheme_,
+        on_asset_request(assets_),
+        [session](std::string_view text) { on_page_message(*session, text); },
+    };
+    auto web_view = backend_->create(std::move(setup));
+    if (!web_view) return web_view_error;
+
+    EditorView& view = *created_->view;
+    view.web_view = std::move(web_view);
+    view.web_context = std::move(context);
+    return std::nullopt;
+}
+
+void EditorHost::show() {
+    if (created_ && created_->view->web_view) created_->view->web_view->set_visible(true);
+}
+
+void EditorHost::hide() {
+    if (created_ && created_->view->web_view) created_->view->web_view->set_visible(false);
+}
+
+std::optional<std::string_view> EditorHost::set_size(Size size) {
+    if (!created_) return no_editor_error;
+    created_->size = size;
+    WebView* web_view = created_->view->web_view.get();
+    if (web_view != nullptr && !web_view->set_bounds({0, 0, size.width, size.height})) {
+        return resize_error;
+    }
+    return std::nullopt;
+}
+
+std::optional<Size> EditorHost::size() const {
+    if (!created_) return std::nullopt;
+    return created_->size;
+}
+
+void EditorHost::set_scale(double scale) {
+    if (!std::isfinite(scale) || !(scale > 0.0) || !created_) return;
+    const double ratio = scale / created_->scale;
+    created_->size = {scaled(created_->size.width, ratio), scaled(created_->size.height, ratio)};
+    created_->scale = scale;
+}
+
+Size EditorHost::adjust_size(Size size) const {
+    const double scale = created_ ? created_->scale : 1.0;
+    return {zentrel::max(size.width, scaled(min_size_.width, scale)),
+            zentrel::max(size.height, scaled(min_size_.height, scale))};
+}
+
+std::optional<std::filesystem::path> EditorHost::webview_data_folder() const {
+    const auto local = core::platform::environment_variable("LOCALAPPDATA");
+    if (!local) return std::nullopt;
+    return utf8_path(*local) / utf8_path(display_name_) / "PluginWebView";
+}
+
+std::optional<int> EditorHost::event_descriptor() const {
+    if (!created_ || !created_->view->web_view) return std::nullopt;
+    return created_->view->web_view->event_descriptor();
+}
+
+void EditorHost::dispatch_events() {
+    if (created_ && created_->view->web_view) created_->view->web_view->dispatch_events();
+}
+
+} // namespace editor

@@ -1,0 +1,79 @@
+import { fireEvent, render, screen } from '@testing-library/svelte';
+import { expect, test, vi } from 'vitest';
+import { memoryStorage } from '../../test/memoryStorage';
+import { pageLibrary } from '../../test/pageLibrary';
+import { presetPlugin, standInBridge } from '../../test/pluginStandIn';
+import { PatchStore } from '../patch/store.svelte';
+import SavePresetDialog from './SavePresetDialog.svelte';
+
+const REPLACE = /exists: saving replaces it\.$/;
+
+/** The dialog over a library of the given presets, saving through the library. */
+async function showDialog(presets: Record<string, string>, { initial = '', current = undefined as string | undefined } = {}) {
+  const plugin = presetPlugin(presets);
+  const bridge = standInBridge(plugin.answer);
+  const storage = memoryStorage(current === undefined ? {} : { 'korvane.zentrel.current': current }).store;
+  const library = pageLibrary(bridge.call, storage, new PatchStore({ storage, now: () => 0 }));
+  await library.refreshPresets();
+  const onsave = vi.fn((name: string) => library.savePreset(name));
+  const onclose = vi.fn();
+  render(SavePresetDialog, { initial, onsave, onclose, library });
+  const field = screen.getByRole('textbox', { name: 'Preset name' }) as HTMLInputElement;
+  const type = (text: string) => fireEvent.input(field, { target: { value: text } });
+  return { plugin, library, onsave, onclose, field, type, save: screen.getByRole('button', { name: 'Save' }) };
+}
+
+test('asks for a name in a dialog titled Save preset, starting from the given one', async () => {
+  const { field, save } = await showDialog({}, { initial: 'Pad' });
+  expect(screen.getByRole('dialog', { name: 'Save preset' })).toBeTruthy();
+  expect([field.value, field.placeholder, save.hasAttribute('disabled')]).toEqual(['Pad', 'Preset name', false]);
+  await vi.waitFor(() => expect(document.activeElement).toBe(field));
+});
+
+test.each([
+  ['', true],
+  ['   ', true],
+  [' x ', false],
+])('Save with the name %j is disabled: %s', async (name, disabled) => {
+  const { type, save } = await showDialog({});
+  await type(name);
+  expect(save.hasAttribute('disabled')).toBe(disabled);
+});
+
+test.each([
+  ['the name of another preset', ' Lead ', undefined, 'A preset called “Lead” exists: saving replaces it.'],
+  ['it in other letter case, as Windows ignores case', 'bass', undefined, 'A preset called “bass” exists: saving replaces it.'],
+  ['the loaded preset’s name', 'Bass', 'Bass', null],
+  ['a new name', 'Sub', undefined, null],
+])('typing %s shows the replace note: %s', async (_, name, current, note) => {
+  const { type } = await showDialog({ Bass: '{}', Lead: '{}' }, { current });
+  await type(name);
+  expect(screen.queryByText(REPLACE)?.textContent ?? null).toBe(note);
+});
+
+test('saving sends the name as typed, and closes when the plug-in has saved it', async () => {
+  const { plugin, onsave, onclose, type, field } = await showDialog({ Bass: '{}' });
+  await type('  bass ');
+  await fireEvent.submit(field.form!);
+  expect(onsave).toHaveBeenCalledWith('  bass ');
+  await vi.waitFor(() => expect(onclose).toHaveBeenCalledOnce());
+  expect(plugin.state.folder.has('bass')).toBe(true);
+});
+
+test('a refused name shows the refusal in the dialog, which stays open with the typed name', async () => {
+  const { library, onclose, type, field, save } = await showDialog({});
+  await type('a/b');
+  await fireEvent.click(save);
+  expect(await screen.findByText('“a/b” can\'t be used as a preset name')).toBeTruthy();
+  expect([field.value, onclose.mock.calls.length, library.error]).toEqual(['a/b', 0, '']);
+});
+
+test.each([
+  ['Cancel', () => fireEvent.click(screen.getByRole('button', { name: 'Cancel' }))],
+  ['the close button', () => fireEvent.click(screen.getByRole('button', { name: 'Close' }))],
+  ['Escape', () => fireEvent.keyDown(window, { key: 'Escape' })],
+])('%s closes without saving', async (_, close) => {
+  const { onsave, onclose } = await showDialog({});
+  await close();
+  expect([onclose.mock.calls.length, onsave.mock.calls.length]).toEqual([1, 0]);
+});
