@@ -5,7 +5,7 @@ import { installPluginBridge } from './lib/bridge/pluginBridge';
 import { liveValues } from './lib/live/liveValues.svelte';
 import { starterPatch } from './lib/patch/records';
 import { manualAnimationFrames } from './test/animationFrames';
-import { presetPlugin, type Answer, type Call } from './test/pluginStandIn';
+import { connectPage, presetPlugin } from './test/pluginStandIn';
 
 vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
 
@@ -15,28 +15,6 @@ afterEach(() => {
   delete window.ipc;
   delete window.__kvPlugin;
 });
-
-/** The page's channel to a plug-in stand-in, which answers every call after the call returns. */
-function connectPage(answer: (cmd: string, args: Record<string, unknown>) => Answer) {
-  const posted: Call[] = [];
-  window.ipc = {
-    postMessage(text) {
-      const call: Call = JSON.parse(text);
-      posted.push(call);
-      const given = answer(call.cmd, call.args);
-      if (given === 'hold') return;
-      queueMicrotask(() =>
-        window.__kvPlugin!.receive(
-          'error' in given
-            ? { type: 'reply', id: call.id, ok: false, error: given.error }
-            : { type: 'reply', id: call.id, ok: true, value: given.value },
-        ),
-      );
-    },
-  };
-  installPluginBridge();
-  return posted;
-}
 
 test('inside the plug-in the page takes its patch, sends it once, polls while shown and stops when it goes', async () => {
   const plugin = presetPlugin({ Bass: JSON.stringify({ ...starterPatch(), tempo: 90 }) }, starterPatch());

@@ -1,12 +1,11 @@
-import { fireEvent, render, screen, within } from '@testing-library/svelte';
+import { fireEvent, render, within } from '@testing-library/svelte';
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
 import App from './App.svelte';
-import { installPluginBridge } from './lib/bridge/pluginBridge';
 import { starterPatch } from './lib/patch/records';
 import { commitPatch, patchState } from './lib/patch/store.svelte';
 import { presetLibrary } from './lib/presets/presetLibrary.svelte';
 import { manualAnimationFrames } from './test/animationFrames';
-import { presetPlugin, type Call } from './test/pluginStandIn';
+import { connectPage, presetPlugin } from './test/pluginStandIn';
 
 vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
 
@@ -27,36 +26,26 @@ async function openInPlugin() {
     },
     starterPatch(),
   );
-  const posted: Call[] = [];
-  window.ipc = {
-    postMessage(text) {
-      const call: Call = JSON.parse(text);
-      posted.push(call);
-      const given = plugin.answer(call.cmd, call.args);
-      if (given === 'hold') return;
-      queueMicrotask(() =>
-        window.__kvPlugin!.receive(
-          'error' in given
-            ? { type: 'reply', id: call.id, ok: false, error: given.error }
-            : { type: 'reply', id: call.id, ok: true, value: given.value },
-        ),
-      );
-    },
-  };
-  installPluginBridge();
+  const posted = connectPage(plugin.answer);
   manualAnimationFrames();
   render(App);
-  await screen.findByRole('button', { name: 'Lead' });
+  await vi.waitFor(() => expect(presetLibrary.names).toEqual(['Bass', 'Lead']));
   return { plugin, posted };
 }
 
+// The whole page is large: queries start from the part they are about, so they stay quick.
+const presetButton = (name: string) =>
+  within(document.querySelector<HTMLElement>('[role="tree"]')!).getByRole('button', { name });
+const openDialog = () => document.querySelector<HTMLElement>('[role="dialog"]');
+
 async function loadAnswering(name: string, dialogTitle: string | null) {
-  await fireEvent.click(screen.getByRole('button', { name }));
+  await fireEvent.click(presetButton(name));
   if (dialogTitle !== null) {
-    const ask = screen.getByRole('dialog', { name: dialogTitle });
+    const ask = openDialog()!;
+    expect(ask.getAttribute('aria-label')).toBe(dialogTitle);
     await fireEvent.click(within(ask).getByRole('button', { name: 'Load' }));
   } else {
-    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(openDialog()).toBeNull();
   }
 }
 
@@ -71,8 +60,9 @@ test('loading a preset asks only when the patch would be lost, naming the preset
 
   patchState.sources[0].depth = 0.5;
   commitPatch();
-  await fireEvent.click(screen.getByRole('button', { name: 'Bass' }));
-  const ask = screen.getByRole('dialog', { name: 'Load “Bass”?' });
+  await fireEvent.click(presetButton('Bass'));
+  const ask = openDialog()!;
+  expect(ask.getAttribute('aria-label')).toBe('Load “Bass”?');
   expect(within(ask).getByText('This discards your changes to “Lead”. Save first if you want to keep it.')).toBeTruthy();
   await fireEvent.click(within(ask).getByRole('button', { name: 'Cancel' }));
   expect(patchState.tempo).toBe(140);
@@ -81,7 +71,7 @@ test('loading a preset asks only when the patch would be lost, naming the preset
 test('Save writes over the loaded preset; after a new patch it asks for a name', async () => {
   const { plugin, posted } = await openInPlugin();
   await loadAnswering('Lead', 'Load “Lead”?');
-  const save = await screen.findByRole('button', { name: 'Save' });
+  const save = within(document.querySelector<HTMLElement>('.top')!).getByRole('button', { name: 'Save' });
   await vi.waitFor(() => expect(save.title).toBe('Save changes to “Lead”'));
   patchState.tempo = 150;
   commitPatch();
@@ -90,12 +80,14 @@ test('Save writes over the loaded preset; after a new patch it asks for a name',
   expect(posted.filter((call) => call.cmd === 'preset_write').map((call) => call.args.name)).toEqual(['Lead']);
 
   // Saved, a new patch goes ahead without asking, and is no longer the preset.
-  await fireEvent.click(screen.getByRole('button', { name: 'New' }));
-  await fireEvent.click(screen.getByRole('menuitem', { name: /Empty patch/ }));
-  expect(screen.queryByRole('dialog')).toBeNull();
+  const top = within(document.querySelector<HTMLElement>('.top')!);
+  await fireEvent.click(top.getByRole('button', { name: 'New' }));
+  await fireEvent.click(top.getByRole('menuitem', { name: /Empty patch/ }));
+  expect(openDialog()).toBeNull();
   expect(patchState.sources.every((source) => !source.enabled)).toBe(true);
   expect(save.title).toBe('Save as a preset');
   await fireEvent.click(save);
-  const dialog = screen.getByRole('dialog', { name: 'Save preset' });
+  const dialog = openDialog()!;
+  expect(dialog.getAttribute('aria-label')).toBe('Save preset');
   expect((within(dialog).getByRole('textbox') as HTMLInputElement).value).toBe('');
 });

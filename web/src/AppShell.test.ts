@@ -88,7 +88,7 @@ describe('undo and redo', () => {
   test.each([
     ['Ctrl+Z', { key: 'z', ctrlKey: true }, 1],
     ['Ctrl+Alt+Z', { key: 'z', ctrlKey: true, altKey: true }, 0.5],
-  ])('%s on the page leaves depth at %d', async (_, keys, depth) => {
+  ])('%s on the page leaves depth at %s', async (_, keys, depth) => {
     openPage();
     edit();
     const event = new KeyboardEvent('keydown', { ...keys, bubbles: true, cancelable: true });
