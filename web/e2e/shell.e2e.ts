@@ -69,6 +69,14 @@ test('the side panels collapse to rails and come back; a splitter drags the edit
   await expect.poll(async () => (await box(page, '.side.right')).width).toBe(360);
   await expect.poll(() => page.getByRole('button', { name: 'Hide editor' }).isVisible()).toBe(true);
 
+  await page.getByRole('button', { name: 'Hide presets' }).click();
+  const presetsRail = page.getByRole('button', { name: 'Presets', exact: true });
+  await expect.poll(async () => (await box(page, '.side.left')).width).toBe(34);
+  expect(await presetsRail.getAttribute('title')).toBe('Show presets');
+  await presetsRail.click();
+  await expect.poll(async () => (await box(page, '.side.left')).width).toBe(250);
+  await expect.poll(() => page.getByRole('tree', { name: 'Presets' }).isVisible()).toBe(true);
+
   const handle = await box(page, '[role="separator"][aria-label="1 · Sine width"]');
   const x = handle.x + handle.width / 2;
   const y = handle.y + handle.height / 2;
@@ -103,8 +111,18 @@ test('a tap is routed to an output through its picker, and Ctrl+Z takes the rout
   expect((await picker.textContent())?.trim()).toBe('Out 2');
   expect(await picker.getAttribute('title')).toBe('1 · Sine · B → Out 2 · CC 17. Click to choose');
 
+  // The plug-in is sent the patch with the route, and after the undo the patch without it.
+  const sentRoutes = () => {
+    const sent = editor!.calls.filter((call) => call.cmd === 'set_patch').at(-1);
+    return JSON.parse(String(sent?.args.patch ?? '{"routes": []}')).routes as { from: number; tap: number; index: number }[];
+  };
+  const routed = (routes: { from: number; tap: number; index: number }[]) =>
+    routes.some((route) => route.from === 0 && route.tap === 1 && route.index === 1);
+  expect(routed(sentRoutes())).toBe(true);
+
   await page.keyboard.press('Control+z');
   await expect.poll(async () => (await picker.textContent())?.trim()).toBe('—');
+  await expect.poll(() => routed(sentRoutes())).toBe(false);
 });
 
 test('a grid cell dragged to 30 % makes a route that Ctrl+Z takes back', async () => {
