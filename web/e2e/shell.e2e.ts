@@ -140,6 +140,7 @@ test('a grid cell dragged to 30 % makes a route that Ctrl+Z takes back', async (
   await page.mouse.move(at.x + at.width * 0.65, y, { steps: 2 });
   await page.mouse.up();
   expect(await cell.getAttribute('aria-valuetext')).toBe('30');
+  await shot(page, 'modulation-grid');
   await page.getByRole('radio', { name: 'Routes' }).click();
   expect(await page.getByRole('slider', { name: '1 · Sine · A → 2 · Triangle Speed' }).getAttribute('aria-valuetext')).toBe('+30%');
   await shot(page, 'modulation-routes');
