@@ -1,7 +1,7 @@
 #include "plugin_test_support.hpp"
 #include "test_build.hpp"
 
-#include <clap/auv2_factory.hpp>
+#include <clapwrapper/auv2.h>
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

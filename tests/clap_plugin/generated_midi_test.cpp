@@ -2,10 +2,11 @@
 // in, sent again on start_processing, and started again from the user's patch on every
 // activation. Expected messages come from the engine library run here, one tick per call, with
 // each tick on its exact frame (48 frames a tick at 48 kHz).
+#include "midi_reference.hpp"
 #include "plugin_instance_fixture.hpp"
 
 #include <algorithm>
-#include <clap/process.hpp>
+#include <clap/process.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <host_tool/event_lists.hpp>
@@ -18,44 +19,15 @@
 
 namespace {
 
+using plugin_tests::default_patch_stream;
+using plugin_tests::midi_line;
 using plugin_tests::PluginInstanceTest;
+using plugin_tests::still_controllers;
+using plugin_tests::still_patch;
+using plugin_tests::Timed;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-
-std::string midi_line(std::uint64_t frame, std::uint8_t status, std::uint8_t data1,
-                      std::uint8_t data2) {
-    clap_event_midi event{};
-    event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0};
-    event.data[0] = status;
-    event.data[1] = data1;
-    event.data[2] = data2;
-    return host_tool::event_line(frame, event.header);
-}
-
-struct Timed {
-    std::uint64_t frame;
-    std::string line;
-};
-
-// The default patch's messages over `ticks` ticks, each tick on frame 48 x its number.
-std::vector<Timed> default_patch_stream(std::size_t ticks, const zentrel::HostTransport& start,
-                                        double beats_per_tick) {
-    const auto engine = std::make_unique<zentrel::Engine>(zentrel::default_patch());
-    const auto events = std::make_unique<zentrel::EventList>();
-    std::vector<Timed> stream;
-    for (std::size_t k = 0; k < ticks; ++k) {
-        zentrel::HostTransport transport = start;
-        if (transport.beat) *transport.beat += static_cast<double>(k) * beats_per_tick;
-        events->clear();
-        engine->step(1, transport, *events);
-        for (const zentrel::EngineEvent& event : events->events()) {
-            stream.push_back({48 * k, midi_line(48 * k, event.status | event.channel, event.data1,
-                                                event.data2)});
-        }
-    }
-    return stream;
-}
 
 struct TransportCase {
     const char* name;
@@ -113,30 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   host_tool::TransportSettings{120.0, false, 2.0},
                                   {.beat = std::nullopt, .tempo = 120.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Controllers of every kind and a note, standing still: a 7-bit controller, a 14-bit pair, a
-// bend and a pressure at 0.625, and note 60 on channel 4.
-constexpr std::string_view still_patch = R"({"sources": [
-    {"shape": {"kind": "sine"}, "rate": {"mode": "free", "hz": 0}, "depth": 0, "offset": 0.25},
-    {"shape": {"kind": "sine"}, "rate": {"mode": "free", "hz": 0}, "depth": 0}],
-  "routes": [{"from": 0, "to": "output", "index": 0, "amount": 1},
-             {"from": 0, "to": "output", "index": 1, "amount": 1},
-             {"from": 0, "to": "output", "index": 2, "amount": 1},
-             {"from": 0, "to": "output", "index": 3, "amount": 1},
-             {"from": 1, "to": "output", "index": 4, "amount": 1}],
-  "outputs": [{"cc": 20}, {"cc": 5, "fine": true}, {"cc": 0, "message": "bend"},
-              {"cc": 0, "message": "pressure"},
-              {"cc": 0, "channel": 3, "dest": {"kind": "midiNote"}}]})";
-
-// The controllers' messages on a tick at `frame`: (0.25 + 1) / 2 = 0.625 is 79 of 127 (79.375
-// rounded) and 10239 of 16383 (10239.375), which is 79 x 128 + 127.
-std::vector<std::string> still_controllers(std::uint64_t frame) {
-    std::vector<std::string> lines;
-    for (const char* message :
-         {" midi b0 14 4f", " midi b0 05 4f", " midi b0 25 7f", " midi e0 7f 4f", " midi d0 4f 00"})
-        lines.push_back(std::to_string(frame) + message);
-    return lines;
-}
 
 // The messages of one block without a transport.
 std::vector<std::string> block_lines(const clap_plugin* plugin, std::uint32_t frames) {

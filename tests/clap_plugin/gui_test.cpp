@@ -1,7 +1,7 @@
 #include "plugin_instance_fixture.hpp"
 
-#include <clap/gui.hpp>
-#include <clap/posix_fd_support.hpp>
+#include <clap/ext/gui.h>
+#include <clap/ext/posix-fd-support.h>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <cctype>
-#include <clap/audio_ports.hpp>
-#include <clap/gui.hpp>
-#include <clap/note_ports.hpp>
-#include <clap/process.hpp>
-#include <clap/state.hpp>
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/gui.h>
+#include <clap/ext/note-ports.h>
+#include <clap/process.h>
+#include <clap/ext/state.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

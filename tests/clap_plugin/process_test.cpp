@@ -1,7 +1,7 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <array>
-#include <clap/process.hpp>
+#include <clap/process.h>
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "plugin_instance_fixture.hpp"
 
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <cstdint>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "test_build.hpp"
 
 #include <algorithm>
-#include <clap/events.hpp>
+#include <clap/events.h>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "plugin_instance_fixture.hpp"
 
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <host_tool/memory_streams.hpp>
 #include <string>
 
@@ -26,7 +26,7 @@ void PluginInstanceTest::start(std::optional<std::string_view> patch_json) {
 void PluginInstanceTest::load_patch(std::string_view patch_json) {
     const auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
     ASSERT_NE(state, nullptr);
-    const host_tool::MemoryInput input("{\"patch\":" + std::string(patch_json) + ",\"version\":1}");
+    const host_tool::MemoryInput input(state_with_patch(patch_json));
     ASSERT_TRUE(state->load(plugin, input.record()));
 }
 

@@ -12,9 +12,8 @@ const std::string& clap_file() {
     return path;
 }
 
-const std::string& vst3_file() {
-    static const std::string path = test_build::vst3_plugin;
-    return path;
+std::string state_with_patch(std::string_view patch_json) {
+    return "{\"patch\":" + std::string(patch_json) + ",\"version\":1}";
 }
 
 host_tool::Library load(const std::string& path) {

@@ -1,17 +1,20 @@
 #pragma once
 
-#include <clap/entry.hpp>
-#include <clap/plugin_factory.hpp>
+#include <clap/entry.h>
+#include <clap/factory/plugin-factory.h>
 #include <host_tool/host.hpp>
 #include <host_tool/library.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plugin_tests {
 
-// The built plug-in files, as the test program's platform names them.
+// The built CLAP plug-in file, as the test program's platform names it.
 const std::string& clap_file();
-const std::string& vst3_file();
+
+// The plug-in's saved state holding the patch `patch_json`.
+std::string state_with_patch(std::string_view patch_json);
 
 // A plug-in file loaded for a test; fails the test when it can't be loaded.
 host_tool::Library load(const std::string& path);
@@ -30,6 +33,8 @@ public:
     LoggingHost();
     const clap_host* record() const { return host_.record(); }
     const std::vector<LogLine>& log() const { return log_; }
+    // Offers clap.posix-fd-support from now on.
+    void watch_descriptors(host_tool::FdWatch& watch) { host_.watch_descriptors(watch); }
 
 private:
     std::vector<LogLine> log_;

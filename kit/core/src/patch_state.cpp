@@ -41,7 +41,9 @@ std::optional<zentrel::Patch> PatchState::try_take_pending() noexcept {
 }
 
 bool PatchState::load(std::string_view bytes) {
-    const auto state = json::parse(bytes);
+    // The state holds the patch one level below its own object: every patch that set_patch
+    // accepts must load again from the state it is saved in.
+    const auto state = json::parse(bytes, json::nesting_budget + 1);
     if (!state) return false;
     if (state->is(json::Value::Kind::Object)) {
         const json::Value* patch = state->as_object().find("patch");

@@ -145,6 +145,25 @@ TEST(PatchStateTest, SavesALoadedPatchWithTheKeysOfEveryObjectSorted) {
     EXPECT_EQ(reloaded.save(), state.save());
 }
 
+// The deepest patch a page may send (127 levels, under a key the reader skips) sits one level
+// deeper in the state: the state still loads, and a 128-level patch is still refused.
+TEST(PatchStateTest, ReloadsTheDeepestPatchItAcceptsFromItsSavedState) {
+    const auto nested = [](std::size_t levels) {
+        // The patch object is the first level; the arrays under "deep" the rest.
+        return R"({"sources":[],"outputs":[],"deep":)" + std::string(levels - 1, '[') +
+               std::string(levels - 1, ']') + "}";
+    };
+    PatchState state;
+    ASSERT_TRUE(state.store_patch(parsed(nested(127))));
+    PatchState reloaded;
+    ASSERT_TRUE(reloaded.load(state.save()));
+    EXPECT_EQ(reloaded.stored_patch(), parsed(nested(127)));
+
+    EXPECT_FALSE(json::parse(nested(128)).ok());
+    EXPECT_FALSE(reloaded.load(R"({"version":1,"patch":)" + nested(128) + "}"));
+    EXPECT_EQ(reloaded.stored_patch(), parsed(nested(127)));
+}
+
 // The main thread stores patches one after another while the audio thread keeps trying to take
 // them: the audio thread sees patches only in the order they were stored, and the last one is
 // never lost (taken, or still pending).

@@ -3,10 +3,10 @@
 
 namespace json {
 
-Result<Value, Error> parse(std::string_view text) {
+Result<Value, Error> parse(std::string_view text, std::size_t nesting) {
     Cursor cursor(text);
     TreeBuilder<Value> builder;
-    if (auto walked = walk_value(cursor, builder, nesting_budget); !walked)
+    if (auto walked = walk_value(cursor, builder, nesting); !walked)
         return fail(std::move(walked).error());
     cursor.skip_whitespace();
     if (!cursor.at_end()) return fail(cursor.error_at_next("trailing characters"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli_editor.hpp"
 #include "host_tool/player.hpp"
 
 #include <iosfwd>
@@ -17,6 +18,7 @@ struct CliSettings {
     PlaySettings play;
     std::optional<std::string> patch_path;
     std::optional<std::string> state_path;
+    EditorSettings editor;
     bool help = false;
 };
 

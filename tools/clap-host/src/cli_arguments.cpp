@@ -78,6 +78,10 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
             with_transport = false;
             continue;
         }
+        if (auto editor_option = parse_editor_option(args, i, settings.editor)) {
+            if (!*editor_option) return json::fail(std::move(*editor_option).error());
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             if (!settings.plugin_path.empty()) return json::fail("Only one plug-in file: " + arg);
             settings.plugin_path = arg;
@@ -121,6 +125,9 @@ json::Result<CliSettings, std::string> parse_arguments(const std::vector<std::st
         }
     }
     if (settings.plugin_path.empty()) return json::fail(std::string("No plug-in file given"));
+    if (auto editor = check_editor_settings(settings.editor); !editor) {
+        return json::fail(std::move(editor).error());
+    }
     if (settings.patch_path && settings.state_path) {
         return json::fail(std::string("Give --patch or --state, not both"));
     }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <clap/binding/host_log.hpp>
-#include <clap/state.hpp>
+#include <clap/ext/state.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,15 +119,15 @@ json::Result<bool, std::string> load_state(const PluginHandle& handle, const std
 }
 
 // Activates, runs the blocks, and deactivates again whatever happens in between.
-json::Result<bool, std::string> run_active(const clap_plugin& plugin, const CliSettings& settings,
+json::Result<bool, std::string> run_active(const clap_plugin& plugin, const PlaySettings& play,
                                            EventOutput& out) {
-    if (!plugin.activate(&plugin, settings.play.sample_rate, 1, settings.play.block_size)) {
+    if (!plugin.activate(&plugin, play.sample_rate, 1, play.block_size)) {
         return json::fail(std::string("The plug-in refused to activate"));
     }
     json::Result<bool, std::string> result = true;
     if (plugin.start_processing(&plugin)) {
         auto played =
-            play(plugin, settings.play, [&](std::uint64_t frame, const clap_event_header& event) {
+            host_tool::play(plugin, play, [&](std::uint64_t frame, const clap_event_header& event) {
                 out.line(event_line(frame, event));
             });
         plugin.stop_processing(&plugin);
@@ -146,9 +146,11 @@ json::Result<bool, std::string> run(const CliSettings& settings, EventOutput& ou
 
     auto file = PluginFile::open(settings.plugin_path);
     if (!file) return json::fail(std::move(file).error());
-    const Host host([&](clap_log_severity severity, std::string_view message) {
+    Host host([&](clap_log_severity severity, std::string_view message) {
         err << "plug-in log [" << clap::severity_name(severity) << "] " << message << std::endl;
     });
+    FdWatch watch;
+    if (settings.editor.open) host.watch_descriptors(watch);
     auto handle = PluginHandle::create(*file, host.record());
     if (!handle) return json::fail(std::move(handle).error());
     const clap_plugin& plugin = handle->plugin();
@@ -159,7 +161,13 @@ json::Result<bool, std::string> run(const CliSettings& settings, EventOutput& ou
         auto loaded = load_state(*handle, path, std::move(**state));
         if (!loaded) return loaded;
     }
-    return run_active(plugin, settings, out);
+    if (settings.editor.open) {
+        return run_with_editor(
+            plugin, watch, settings.editor, settings.play,
+            [&](const PlaySettings& play) { return run_active(plugin, play, out); },
+            [&](const std::string& line) { out.line(line); });
+    }
+    return run_active(plugin, settings.play, out);
 }
 
 } // namespace
@@ -171,7 +179,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     if (settings->help) {
-        out << usage;
+        out << usage << editor_usage;
         return 0;
     }
     EventOutput events(out);

@@ -27,9 +27,14 @@ Host::Host(LogSink log_sink) : log_sink_(std::move(log_sink)) {
 }
 
 const void* Host::get_extension(const clap_host* host, const char* id) {
-    if (host == nullptr || id == nullptr || !host_of(host).log_sink_) return nullptr;
+    if (host == nullptr || id == nullptr) return nullptr;
+    const Host& self = host_of(host);
     static const clap_host_log log{&Host::log};
-    return std::string_view(id) == CLAP_EXT_LOG ? &log : nullptr;
+    if (std::string_view(id) == CLAP_EXT_LOG && self.log_sink_) return &log;
+    if (std::string_view(id) == CLAP_EXT_POSIX_FD_SUPPORT && self.fd_watch_ != nullptr) {
+        return FdWatch::extension();
+    }
+    return nullptr;
 }
 
 void Host::log(const clap_host* host, clap_log_severity severity, const char* message) {

@@ -3,9 +3,9 @@
 #include "host_tool/event_lists.hpp"
 
 #include <algorithm>
-#include <clap/audio_ports.hpp>
-#include <clap/events.hpp>
-#include <clap/process.hpp>
+#include <clap/events.h>
+#include <clap/ext/audio-ports.h>
+#include <clap/process.h>
 #include <cmath>
 #include <memory>
 
@@ -93,6 +93,7 @@ json::Result<std::uint64_t, std::string> play(const clap_plugin& plugin,
     for (std::uint64_t start = 0; start < settings.frames;) {
         const auto frames = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(settings.block_size, settings.frames - start));
+        if (settings.before_block) settings.before_block(start);
         in_events.clear();
         for (; next_midi != midi.end() && next_midi->frame < start + frames; ++next_midi) {
             in_events.add(

@@ -1,7 +1,7 @@
 #include "entry_data.hpp"
+#include "identity.hpp"
 
-#include <clap/entry.hpp>
-#include <clap/module_export.hpp>
+#include <clap/entry.h>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -53,6 +53,8 @@ const void* entry_get_factory(const char* factory_id) {
 
 } // namespace zentrel
 
-// Filled at compile time, so it holds its values from the moment the file is loaded.
-extern "C" KV_MODULE_EXPORT constinit const clap_plugin_entry clap_entry{
-    CLAP_VERSION, &zentrel::entry_init, &zentrel::entry_deinit, &zentrel::entry_get_factory};
+// Filled at compile time, so it holds its values from the moment the file is loaded. The
+// declaration in the CLAP headers exports it.
+extern "C" constinit const clap_plugin_entry clap_entry{
+    zentrel::identity::clap_version, &zentrel::entry_init, &zentrel::entry_deinit,
+    &zentrel::entry_get_factory};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <clap/auv2_factory.hpp>
-#include <clap/plugin_factory.hpp>
+#include <clap/factory/plugin-factory.h>
+#include <clapwrapper/auv2.h>
 
 namespace zentrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/event_lists.hpp>
+#include <clap/events.h>
 #include <span>
 #include <zentrel/packed_midi.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/transport.hpp>
+#include <clap/events.h>
 #include <zentrel/engine.hpp>
 
 namespace zentrel {

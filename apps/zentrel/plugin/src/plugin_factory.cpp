@@ -5,6 +5,7 @@
 
 #include <clap/binding/host_log.hpp>
 #include <clap/binding/plugin_binding.hpp>
+#include <clap/plugin-features.h>
 #include <cstdint>
 #include <string_view>
 
@@ -47,8 +48,8 @@ const clap_plugin* create_plugin(const clap_plugin_factory* factory, const clap_
 PluginFactory make_plugin_factory() {
     return {
         {&get_plugin_count, &get_plugin_descriptor, &create_plugin},
-        {CLAP_VERSION, identity::plugin_id, identity::name, identity::vendor, identity::product_url,
-         "", "", identity::version, identity::description, features},
+        {identity::clap_version, identity::plugin_id, identity::name, identity::vendor,
+         identity::product_url, "", "", identity::version, identity::description, features},
     };
 }
 

@@ -3,10 +3,10 @@
 #include "audio_part.hpp"
 #include "editor_part.hpp"
 
-#include <clap/audio_ports.hpp>
-#include <clap/host.hpp>
-#include <clap/note_ports.hpp>
-#include <clap/process.hpp>
+#include <clap/ext/audio-ports.h>
+#include <clap/host.h>
+#include <clap/ext/note-ports.h>
+#include <clap/process.h>
 #include <cstdint>
 #include <editor/web_view.hpp>
 #include <memory>

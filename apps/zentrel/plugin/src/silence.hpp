@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/audio_buffer.hpp>
+#include <clap/audio-buffer.h>
 #include <cstdint>
 
 namespace zentrel {

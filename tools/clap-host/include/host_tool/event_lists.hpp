@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/event_lists.hpp>
+#include <clap/events.h>
 #include <cstdint>
 #include <vector>
 

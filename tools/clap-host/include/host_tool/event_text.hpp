@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/events.hpp>
+#include <clap/events.h>
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <clap/host.hpp>
-#include <clap/log.hpp>
+#include "host_tool/fd_watch.hpp"
+
+#include <clap/ext/log.h>
+#include <clap/host.h>
 #include <functional>
 #include <mutex>
 #include <string_view>
@@ -9,7 +11,8 @@
 namespace host_tool {
 
 // The host record handed to a plug-in. With a log sink it offers clap.log and passes every
-// message on (from any thread, one at a time); without one it offers no extension at all.
+// message on (from any thread, one at a time); given an FdWatch it offers
+// clap.posix-fd-support; otherwise no extension at all.
 class Host {
 public:
     using LogSink = std::function<void(clap_log_severity, std::string_view)>;
@@ -20,6 +23,10 @@ public:
 
     const clap_host* record() const { return &record_; }
 
+    // Offers clap.posix-fd-support from now on, keeping the descriptors in `watch`.
+    void watch_descriptors(FdWatch& watch) { fd_watch_ = &watch; }
+    FdWatch* fd_watch() const { return fd_watch_; }
+
 private:
     static const void* get_extension(const clap_host* host, const char* id);
     static void log(const clap_host* host, clap_log_severity severity, const char* message);
@@ -27,6 +34,7 @@ private:
     clap_host record_;
     LogSink log_sink_;
     std::mutex log_mutex_;
+    FdWatch* fd_watch_ = nullptr;
 };
 
 } // namespace host_tool

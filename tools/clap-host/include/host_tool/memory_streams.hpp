@@ -1,6 +1,6 @@
 #pragma once
 
-#include <clap/stream.hpp>
+#include <clap/stream.h>
 #include <cstddef>
 #include <string>
 

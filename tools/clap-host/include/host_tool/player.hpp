@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <clap/plugin.hpp>
-#include <clap/transport.hpp>
+#include <clap/events.h>
+#include <clap/plugin.h>
 #include <cstdint>
 #include <functional>
 #include <json/result.hpp>
@@ -35,6 +35,9 @@ struct PlaySettings {
     std::uint64_t frames = 0;
     std::optional<TransportSettings> transport = TransportSettings{};
     std::vector<MidiInput> midi; // any order
+    // Called before each block with the block's first frame; the editor mode keeps the run in
+    // real time there while it serves the page.
+    std::function<void(std::uint64_t frame)> before_block;
 };
 
 // A transport record with these flags, tempo and song position, the rest zero.

@@ -3,8 +3,8 @@
 #include "host_tool/host.hpp"
 #include "host_tool/library.hpp"
 
-#include <clap/entry.hpp>
-#include <clap/plugin_factory.hpp>
+#include <clap/entry.h>
+#include <clap/factory/plugin-factory.h>
 #include <json/result.hpp>
 #include <string>
 

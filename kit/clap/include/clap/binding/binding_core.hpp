@@ -1,10 +1,10 @@
 #pragma once
 
 #include "clap/binding/host_log.hpp"
-#include "clap/host.hpp"
-#include "clap/plugin.hpp"
 
 #include <atomic>
+#include <clap/host.h>
+#include <clap/plugin.h>
 #include <cstdint>
 
 namespace clap {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clap/binding/plugin_binding.hpp"
-#include "clap/gui.hpp"
+#include <clap/ext/gui.h>
 
 #include <cstdint>
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "clap/host.hpp"
-#include "clap/log.hpp"
-
 #include <atomic>
+#include <clap/ext/log.h>
+#include <clap/host.h>
 
 namespace clap {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clap/binding/binding_core.hpp"
-#include "clap/process.hpp"
 
+#include <clap/process.h>
 #include <cstdint>
 #include <new>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clap/audio_ports.hpp"
 #include "clap/binding/plugin_binding.hpp"
-#include "clap/note_ports.hpp"
 
+#include <clap/ext/audio-ports.h>
+#include <clap/ext/note-ports.h>
 #include <cstdint>
 
 namespace clap {

@@ -2,8 +2,8 @@
 
 #include "clap/binding/plugin_binding.hpp"
 #include "clap/binding/state_streams.hpp"
-#include "clap/state.hpp"
 
+#include <clap/ext/state.h>
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "clap/stream.hpp"
-
+#include <clap/stream.h>
 #include <optional>
 #include <string>
 #include <string_view>

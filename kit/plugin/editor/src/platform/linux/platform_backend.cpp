@@ -1,12 +1,22 @@
-#include "editor/platform_backend.hpp"
+#include "chromium_web_view.hpp"
 
-#include "unavailable_backend.hpp"
+#include <editor/platform_backend.hpp>
 
 namespace editor {
 
-// Until the Chromium back end is part of the build, no web view can be created on Linux.
+namespace {
+
+class ChromiumBackend final : public WebViewBackend {
+public:
+    std::unique_ptr<WebView> create(WebViewSetup setup) override {
+        return chromium::ChromiumWebView::create(std::move(setup));
+    }
+};
+
+} // namespace
+
 std::unique_ptr<WebViewBackend> platform_backend() {
-    return std::make_unique<UnavailableBackend>();
+    return std::make_unique<ChromiumBackend>();
 }
 
 } // namespace editor

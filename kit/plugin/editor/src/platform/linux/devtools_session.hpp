@@ -1,0 +1,55 @@
+#pragma once
+
+#include "message_pipe.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <json/result.hpp>
+#include <json/value.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace editor::chromium {
+
+// One DevTools connection to the browser: commands with numbered replies, and events, all
+// carried on a MessagePipe. Events and replies are handled when the owner asks for them
+// (dispatch_available), on the owner's thread; only `call` waits, for the one reply it needs.
+class DevToolsSession {
+public:
+    // An event: its method, its params and the session it came from (empty for the browser's).
+    using EventHandler = std::function<void(std::string_view method, const json::Value& params,
+                                            std::string_view session)>;
+    // A command's reply: its "result", or the protocol's error text.
+    using Reply = json::Result<json::Value, std::string>;
+    using ReplyHandler = std::function<void(Reply reply)>;
+
+    DevToolsSession(MessagePipe pipe, EventHandler on_event);
+
+    // Sends a command to the browser (empty session) or to an attached target's session. Its
+    // reply goes to on_reply when it comes, or is dropped without one. False once the browser
+    // is gone (it closed its end, or took nothing in time).
+    bool send(std::string_view method, json::Object params, std::string_view session = {},
+              ReplyHandler on_reply = {});
+    // Sends a command and waits for its reply until the deadline, handling whatever else
+    // arrives meanwhile.
+    Reply call(std::string_view method, json::Object params, std::string_view session,
+               MessagePipe::Clock::time_point deadline);
+
+    // Handles every whole message that can be read now. False once the browser has closed
+    // its end.
+    bool dispatch_available();
+
+    int descriptor() const { return pipe_.read_descriptor(); }
+
+private:
+    void dispatch(const std::string& text);
+
+    MessagePipe pipe_;
+    EventHandler on_event_;
+    std::uint64_t next_id_ = 1;
+    std::map<std::uint64_t, ReplyHandler> waiting_;
+    bool open_ = true; // until the browser closes its end
+};
+
+} // namespace editor::chromium

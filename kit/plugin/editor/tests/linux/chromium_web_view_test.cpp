@@ -1,0 +1,351 @@
+#include "chromium_web_view.hpp"
+#include "control_channel.hpp"
+#include "linux/child_processes.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <editor/platform_backend.hpp>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <json/parse.hpp>
+#include <json/write.hpp>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace editor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The fixture page: its own script reports what it found when it ran, fetches a second file of
+// the origin, and reports visibility changes.
+constexpr std::string_view page_html = R"html(<!doctype html>
+<html><head><title>Fixture</title><script>
+  window.ipc.postMessage("page script sees " + window.__early + ", ipc " + typeof window.ipc +
+                         ", binding " + typeof globalThis.__zentrelIpcPost);
+  try { window.ipc = null; } catch (e) {}
+  window.ipc.postMessage("ipc after overwrite " + typeof window.ipc);
+  fetch("/data.json?x=1", { method: "POST", body: "sent" })
+    .then((r) => r.text().then((t) => window.ipc.postMessage("fetched " + r.status + " " +
+                                           r.headers.get("content-type") + " " + t)));
+  document.addEventListener("visibilitychange",
+    () => window.ipc.postMessage("visibility " + document.visibilityState));
+</script></head><body style="background: rgb(10, 200, 30)"></body></html>)html";
+constexpr std::string_view data_json = R"({"served":true})";
+
+std::span<const std::byte> bytes_of(std::string_view text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+AssetResponse serve(const AssetRequest& request) {
+    if (request.uri == "http://fixture.localhost/index.html") {
+        return {200, {{"Content-Type", "text/html; charset=utf-8"}}, bytes_of(page_html)};
+    }
+    if (request.uri.starts_with("http://fixture.localhost/data.json")) {
+        return {200, {{"Content-Type", "application/json"}}, bytes_of(data_json)};
+    }
+    return {404, {}, bytes_of("Not found")};
+}
+
+std::string command_line(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+class ChromiumWebViewTest : public ::testing::Test {
+protected:
+    // Browser processes of an earlier test in the same program have ended too.
+    void SetUp() override {
+        ASSERT_TRUE(editor_tests::adopt_orphans());
+        ASSERT_TRUE(editor_tests::no_child_processes_within(5s));
+    }
+
+    WebViewSetup setup() {
+        WebViewSetup setup;
+        setup.url = "http://fixture.localhost/index.html";
+        setup.bounds = {0, 0, 1180, 760};
+        setup.document_scripts = {"window.__early = 'set up'"};
+        setup.protocol = "fixture";
+        setup.on_request = [this](const AssetRequest& request) {
+            requests.push_back(request);
+            return serve(request);
+        };
+        setup.on_message = [this](std::string_view message) { messages.emplace_back(message); };
+        return setup;
+    }
+
+    std::unique_ptr<WebView> create(WebViewSetup given) {
+        return platform_backend()->create(std::move(given));
+    }
+
+    // Lets the web view handle its events, as a host's main loop would, until `done` holds.
+    bool pump_until(WebView& view, const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = 15s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd slot{*view.event_descriptor(), POLLIN, 0};
+            if (::poll(&slot, 1, 50) > 0) view.dispatch_events();
+        }
+        return true;
+    }
+
+    bool received(std::string_view message) const {
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+
+    // What the page answers to a script that posts one value.
+    std::string ask(WebView& view, const std::string& expression) {
+        const std::string tag = "answer " + std::to_string(++questions) + ": ";
+        EXPECT_TRUE(view.evaluate_script("window.ipc.postMessage(" + json::write(tag) +
+                                         " + String(" + expression + "))"));
+        std::string answer;
+        EXPECT_TRUE(pump_until(view, [&] {
+            for (const std::string& message : messages) {
+                if (message.starts_with(tag)) answer = message.substr(tag.size());
+            }
+            return !answer.empty();
+        })) << expression;
+        return answer;
+    }
+
+    std::vector<AssetRequest> requests;
+    std::vector<std::string> messages;
+    int questions = 0;
+};
+
+TEST_F(ChromiumWebViewTest, DocumentScriptsRunFirstAndThePageReachesTheHostThroughIpc) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return messages.size() >= 3; }));
+    EXPECT_EQ(messages[0], "page script sees set up, ipc object, binding undefined");
+    EXPECT_EQ(messages[1], "ipc after overwrite object");
+    EXPECT_EQ(messages[2], "fetched 200 application/json " + std::string(data_json));
+
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].uri, "http://fixture.localhost/index.html");
+    const auto data = std::find_if(requests.begin(), requests.end(), [](const AssetRequest& r) {
+        return r.uri == "http://fixture.localhost/data.json?x=1";
+    });
+    ASSERT_NE(data, requests.end());
+    EXPECT_EQ(data->method, "POST");
+    EXPECT_EQ(data->body, "sent");
+    EXPECT_NE(std::find_if(data->headers.begin(), data->headers.end(),
+                           [](const auto& h) { return h.first == "Referer"; }),
+              data->headers.end());
+}
+
+TEST_F(ChromiumWebViewTest, EvaluatedScriptsReachThePage) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+    EXPECT_EQ(ask(*view, "document.title"), "Fixture");
+    EXPECT_EQ(ask(*view, "location.href"), "http://fixture.localhost/index.html");
+}
+
+// Zoom scales CSS pixels: the layout viewport is the physical size divided by the zoom.
+TEST_F(ChromiumWebViewTest, BoundsAndZoomGiveTheLayoutViewport) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+    EXPECT_EQ(ask(*view, "[innerWidth, innerHeight, devicePixelRatio]"), "1180,760,1");
+
+    struct Case {
+        Bounds bounds;
+        double zoom;
+        const char* viewport;
+    };
+    const Case cases[] = {
+        {{0, 0, 1180, 760}, 1.3, "908,585"},
+        {{0, 0, 1180, 760}, 2.0, "590,380"},
+        {{0, 0, 900, 560}, 0.5, "1800,1120"},
+        {{0, 0, 1000, 700}, 1.0, "1000,700"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(view->set_bounds(c.bounds));
+        EXPECT_TRUE(view->set_zoom(c.zoom));
+        EXPECT_EQ(ask(*view, "[innerWidth, innerHeight]"), c.viewport) << c.zoom;
+        EXPECT_NEAR(std::stod(ask(*view, "devicePixelRatio")), c.zoom, 1e-6);
+    }
+    EXPECT_FALSE(view->set_zoom(0));
+    EXPECT_FALSE(view->set_zoom(std::nan("")));
+}
+
+TEST_F(ChromiumWebViewTest, HidingAndShowingChangeTheDocumentsVisibility) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+    EXPECT_EQ(ask(*view, "document.visibilityState"), "visible");
+    EXPECT_TRUE(view->set_visible(false));
+    EXPECT_TRUE(pump_until(*view, [&] { return received("visibility hidden"); }));
+    EXPECT_EQ(ask(*view, "document.visibilityState"), "hidden");
+    EXPECT_TRUE(view->set_visible(true));
+    EXPECT_TRUE(pump_until(*view, [&] { return received("visibility visible"); }));
+    EXPECT_EQ(ask(*view, "[innerWidth, innerHeight]"), "1180,760");
+}
+
+// The browser and every process it started are gone once the web view is, and so is the
+// temporary profile; a given data folder is used and kept.
+TEST_F(ChromiumWebViewTest, ReleaseEndsEveryBrowserProcessAndRemovesTheTemporaryProfile) {
+    const std::filesystem::path kept =
+        std::filesystem::temp_directory_path() / ("zentrel-kept-" + std::to_string(::getpid()));
+    for (const bool given : {false, true}) {
+        WebViewSetup with = setup();
+        if (given) with.context.data_folder = kept;
+        auto view = create(std::move(with));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+        // The browser, and its crash handlers, which it starts as orphans.
+        std::vector<std::string> lines;
+        for (const pid_t pid : editor_tests::child_processes())
+            lines.push_back(command_line(pid));
+        const auto browser = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("--remote-debugging-pipe") != std::string::npos;
+        });
+        ASSERT_NE(browser, lines.end());
+        const std::string& line = *browser;
+        const auto start = line.find("--user-data-dir=");
+        ASSERT_NE(start, std::string::npos);
+        const std::filesystem::path profile =
+            line.substr(start + 16, line.find(' ', start) - start - 16);
+        if (given) {
+            EXPECT_EQ(profile, kept);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(profile));
+
+        view.reset();
+        EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+        EXPECT_EQ(std::filesystem::exists(profile), given) << profile;
+        messages.clear();
+    }
+    std::filesystem::remove_all(kept);
+}
+
+// A browser that dies ends the web view's events: it gives its descriptor up, and what it is
+// asked to do fails.
+TEST_F(ChromiumWebViewTest, ABrowserThatDiesEndsTheEvents) {
+    auto view = create(setup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
+    for (const pid_t pid : editor_tests::child_processes()) {
+        if (command_line(pid).find("--remote-debugging-pipe") != std::string::npos) {
+            ::kill(pid, SIGKILL);
+        }
+    }
+    EXPECT_TRUE(pump_until(*view, [&] { return !view->event_descriptor().has_value(); }));
+    EXPECT_FALSE(view->evaluate_script("1"));
+    EXPECT_FALSE(view->set_zoom(1.5));
+    view.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+}
+
+// When the host process dies without releasing anything, its browser goes too.
+TEST_F(ChromiumWebViewTest, TheBrowserDoesNotOutliveADeadHost) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t host = ::fork();
+    if (host == 0) {
+        auto view = create(setup());
+        const char answer = view != nullptr ? 'y' : 'n';
+        (void)::write(ready[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    ::kill(host, SIGKILL);
+    ::waitpid(host, nullptr, 0);
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+}
+
+TEST_F(ChromiumWebViewTest, AProfileFolderThatCantBeMadeFailsTheCreation) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zentrel-file-" + std::to_string(::getpid()));
+    std::ofstream(file) << "not a folder";
+    WebViewSetup with = setup();
+    with.context.data_folder = file / "profile";
+    EXPECT_EQ(create(std::move(with)), nullptr);
+    std::filesystem::remove(file);
+    EXPECT_TRUE(editor_tests::child_processes().empty());
+}
+
+// The private control channel: requests answered with results, the page's traffic noted.
+TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTraffic) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    chromium::UniqueFd host_end(ends[0]);
+    chromium::UniqueFd layer_end(ends[1]);
+    ::setenv(chromium::ControlChannel::variable, std::to_string(ends[1]).c_str(), 1);
+    auto view = create(setup());
+    ::unsetenv(chromium::ControlChannel::variable);
+    ASSERT_NE(view, nullptr);
+    chromium::MessagePipe host(chromium::UniqueFd(::dup(ends[0])),
+                               chromium::UniqueFd(::dup(ends[0])));
+    std::vector<json::Value> notes;
+    const auto note_with = [&](std::string_view key) -> const json::Value* {
+        host.read_available();
+        while (auto text = host.next_message())
+            notes.push_back(*json::parse(*text));
+        for (const json::Value& note : notes) {
+            if (note.as_object().find(key) != nullptr) return &note;
+        }
+        return nullptr;
+    };
+    const auto request = [&](std::string text) {
+        notes.clear();
+        EXPECT_TRUE(host.send(text));
+        const json::Value* reply = nullptr;
+        EXPECT_TRUE(pump_until(*view, [&] {
+            reply = note_with("id");
+            return reply != nullptr;
+        }));
+        return reply != nullptr ? json::write(*reply) : "";
+    };
+
+    ASSERT_TRUE(pump_until(*view, [&] { return messages.size() >= 3; }));
+    EXPECT_EQ(json::write(*note_with("posted")),
+              json::write(json::Object({{"posted", json::Value(messages[0])}})));
+
+    EXPECT_EQ(request(R"j({"id":1,"evaluate":"Promise.resolve([innerWidth, document.title])"})j"),
+              R"({"id":1,"value":[1180,"Fixture"]})");
+    EXPECT_EQ(
+        request(R"({"id":"e","evaluate":"undefinedName"})"),
+        R"({"error":"ReferenceError: undefinedName is not defined\n    at <anonymous>:1:1","id":"e"})");
+
+    view->evaluate_script("1 + 1");
+    ASSERT_TRUE(pump_until(*view, [&] { return note_with("evaluated") != nullptr; }));
+    EXPECT_EQ(json::write(*note_with("evaluated")), R"({"evaluated":"1 + 1"})");
+
+    const std::string png = ::testing::TempDir() + "fixture.png";
+    EXPECT_EQ(request(R"({"id":2,"screenshot":)" + json::write(png) + "}"),
+              R"({"id":2,"value":true})");
+    std::ifstream file(png, std::ios::binary);
+    std::string header(24, '\0');
+    file.read(header.data(), 24);
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    // The image has the view's physical size: width and height in the IHDR chunk.
+    const auto big_endian = [&](std::size_t at) {
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) |
+               static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(big_endian(16), 1180);
+    EXPECT_EQ(big_endian(20), 760);
+    std::filesystem::remove(png);
+}
+
+} // namespace
+} // namespace editor

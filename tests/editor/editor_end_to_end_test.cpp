@@ -1,0 +1,311 @@
+// The editor end to end: the built .clap file opened by the host tool's editor mode, its page in
+// a headless browser, and the page's traffic watched through the web view's control channel.
+
+#include "linux/child_processes.hpp"
+#include "plugin_instance_fixture.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <host_tool/editor_session.hpp>
+#include <host_tool/event_text.hpp>
+#include <host_tool/player.hpp>
+#include <iostream>
+#include <json/parse.hpp>
+#include <json/write.hpp>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using host_tool::EditorSession;
+
+constexpr std::string_view reply_prefix = "window.__kvPlugin && window.__kvPlugin.receive(";
+
+// One message between the page and the plug-in, in the order the control channel saw them.
+struct Traffic {
+    bool from_page; // a call the page posted; otherwise a message delivered to the page
+    json::Value message;
+
+    std::string text(std::string_view key) const {
+        const json::Value* value = message.as_object().find(key);
+        return value != nullptr && value->is(json::Value::Kind::String) ? value->as_string() : "";
+    }
+    std::optional<std::uint64_t> id() const {
+        const json::Value* value = message.as_object().find("id");
+        return value != nullptr && value->is(json::Value::Kind::Unsigned)
+                   ? std::optional(value->as_unsigned())
+                   : std::nullopt;
+    }
+    bool is_call(std::string_view cmd) const { return from_page && text("cmd") == cmd; }
+};
+
+// A sine at 1 Hz on one 7-bit controller.
+std::string sine_patch(int cc) {
+    return R"({"sources":[{"shape":{"kind":"sine"},"rate":{"mode":"free","hz":1}}],)"
+           R"("routes":[{"from":0,"to":"output","index":0,"amount":1}],)"
+           R"("outputs":[{"cc":)" +
+           std::to_string(cc) + "}]}";
+}
+
+// The page's own call of a command, as window.ipc.postMessage sends it.
+std::string post_call_script(std::string_view cmd, json::Object args) {
+    json::Object call;
+    call.insert_or_assign("type", "invoke");
+    call.insert_or_assign("id", 100000);
+    call.insert_or_assign("cmd", std::string(cmd));
+    call.insert_or_assign("args", std::move(args));
+    return "window.ipc.postMessage(" + json::write(json::write(json::Value(std::move(call)))) + ")";
+}
+
+class EditorEndToEnd : public plugin_tests::PluginInstanceTest {
+protected:
+    void SetUp() override {
+        // Browser processes that outlive the editor would be adopted by this process.
+        ASSERT_TRUE(editor_tests::adopt_orphans());
+        host.watch_descriptors(watch);
+        PluginInstanceTest::SetUp();
+        start(sine_patch(16));
+        opening = Clock::now();
+        auto editor = EditorSession::open(*plugin, watch, false);
+        ASSERT_TRUE(editor.ok()) << editor.error();
+        session = std::move(editor).value();
+        ASSERT_EQ(watch.watched().size(), 1u) << "the web view's descriptor is registered";
+        ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= 3; }));
+    }
+
+    // Closing the editor ends every browser process: none is left for this process to adopt.
+    void TearDown() override {
+        if (session == nullptr) return;
+        session.reset();
+        EXPECT_TRUE(watch.watched().empty());
+        EXPECT_TRUE(editor_tests::no_child_processes_within(10s));
+        plugin->stop_processing(plugin);
+        plugin->deactivate(plugin);
+    }
+
+    // Plays block after block in real time, serving the editor in between, until `done` holds.
+    bool play_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        const auto deadline = Clock::now() + limit;
+        const auto block = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(play.block_size / play.sample_rate));
+        auto due = Clock::now();
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            due += block;
+            session->run_until(due);
+            take_traffic();
+            const auto played =
+                host_tool::play(*plugin, play, [&](std::uint64_t, const clap_event_header& event) {
+                    const std::string line = host_tool::event_line(0, event);
+                    midi.push_back(line.substr(line.find(' ') + 1));
+                });
+            if (!played) return false;
+        }
+        return true;
+    }
+
+    void play_for(std::chrono::milliseconds time) {
+        const auto end = Clock::now() + time;
+        play_until([&] { return Clock::now() >= end; }, time + 1s);
+    }
+
+    void take_traffic() {
+        for (const auto& note : session->page().take_notes()) {
+            std::string_view text = note.text;
+            const bool from_page = note.kind == "posted";
+            if (!from_page) {
+                ASSERT_TRUE(text.starts_with(reply_prefix) && text.ends_with(")")) << text;
+                text = text.substr(reply_prefix.size(), text.size() - reply_prefix.size() - 1);
+            }
+            auto message = json::parse(text);
+            ASSERT_TRUE(message.ok() && message->is(json::Value::Kind::Object)) << text;
+            traffic.push_back({from_page, *message});
+            if (first_init_at == Clock::time_point() && traffic.back().is_call("plugin_init")) {
+                first_init_at = Clock::now();
+            }
+        }
+    }
+
+    std::size_t count_calls(std::string_view cmd, std::size_t from = 0) const {
+        return static_cast<std::size_t>(
+            std::count_if(traffic.begin() + static_cast<std::ptrdiff_t>(from), traffic.end(),
+                          [&](const Traffic& t) { return t.is_call(cmd); }));
+    }
+    // Where the reply to a call of the page was delivered, or traffic.size().
+    std::size_t reply_to(std::size_t call) const {
+        for (std::size_t i = call + 1; i < traffic.size(); ++i) {
+            if (!traffic[i].from_page && traffic[i].text("type") == "reply" &&
+                traffic[i].id() == traffic[call].id()) {
+                return i;
+            }
+        }
+        return traffic.size();
+    }
+    std::size_t first_call(std::string_view cmd, std::size_t from = 0) const {
+        for (std::size_t i = from; i < traffic.size(); ++i) {
+            if (traffic[i].is_call(cmd)) return i;
+        }
+        return traffic.size();
+    }
+    bool sent_midi(std::string_view prefix, std::size_t from = 0) const {
+        return std::any_of(midi.begin() + static_cast<std::ptrdiff_t>(from), midi.end(),
+                           [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+    json::Result<json::Value, std::string> evaluate(const std::string& script) {
+        return session->wait_for(session->page().request_evaluation(script), 10s);
+    }
+
+    host_tool::FdWatch watch;
+    host_tool::PlaySettings play = [] {
+        host_tool::PlaySettings settings;
+        settings.frames = 480; // one 10 ms block per call
+        settings.block_size = 480;
+        settings.transport = std::nullopt;
+        return settings;
+    }();
+    std::unique_ptr<EditorSession> session;
+    std::vector<Traffic> traffic;
+    std::vector<std::string> midi;
+    Clock::time_point opening;
+    Clock::time_point first_init_at;
+};
+
+// The page polls live values about once a frame, each poll sent only after the previous one
+// was answered.
+TEST_F(EditorEndToEnd, PollsLiveValuesOneAtATime) {
+    std::cout
+        << "set_parent to the page's first plugin_init: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(first_init_at - opening).count()
+        << " ms\n";
+    const auto start = Clock::now();
+    const std::size_t polls = count_calls("live_values");
+    ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= polls + 20; }));
+    std::cout << "20 polls in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()
+              << " ms\n";
+    for (std::size_t poll = first_call("live_values"), next; poll < traffic.size(); poll = next) {
+        next = first_call("live_values", poll + 1);
+        if (next < traffic.size()) {
+            EXPECT_LT(reply_to(poll), next) << "two polls outstanding";
+        }
+    }
+}
+
+// The page starts with plugin_init and presets_list, and sends the patch it installed once
+// plugin_init was answered, before it polls.
+TEST_F(EditorEndToEnd, StartsWithPluginInitPresetsListAndOneSetPatchAfterTheInitReply) {
+    ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= 10; }));
+    const std::size_t init = first_call("plugin_init");
+    ASSERT_LT(init, traffic.size());
+    EXPECT_LT(first_call("presets_list"), traffic.size());
+    EXPECT_EQ(count_calls("plugin_init"), 1u);
+    EXPECT_EQ(count_calls("set_patch"), 1u);
+    EXPECT_GT(first_call("set_patch"), reply_to(init));
+    EXPECT_LT(first_call("set_patch"), first_call("live_values"));
+}
+
+// A patch the page sends moves the MIDI output from controller 16 to controller 20.
+TEST_F(EditorEndToEnd, AChangeMadeInThePageChangesTheMidiOutput) {
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 10 "); }));
+    const std::size_t before = midi.size();
+    ASSERT_TRUE(
+        evaluate(post_call_script("set_patch", json::Object({{"patch", sine_patch(20)}}))).ok());
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 14 ", before); }));
+    const std::size_t changed = midi.size();
+    play_for(300ms);
+    EXPECT_FALSE(sent_midi("midi b0 10 ", changed));
+}
+
+// A host state load: the next poll brings the loaded event right before its reply, and the
+// loaded patch (controller 30) plays.
+TEST_F(EditorEndToEnd, AHostStateLoadReachesThePageWithTheNextPoll) {
+    const std::size_t before = traffic.size();
+    load_patch(sine_patch(30));
+    const std::size_t midi_at_load = midi.size();
+    const auto loaded_event = [&] {
+        for (std::size_t i = before; i < traffic.size(); ++i) {
+            if (traffic[i].text("type") == "loaded") return i;
+        }
+        return traffic.size();
+    };
+    ASSERT_TRUE(play_until([&] { return loaded_event() + 1 < traffic.size(); }));
+    const std::size_t loaded = loaded_event();
+    const std::size_t poll = first_call("live_values", before);
+    EXPECT_LT(poll, loaded);
+    EXPECT_EQ(reply_to(poll), loaded + 1) << "the event comes right before the poll's reply";
+    EXPECT_EQ(std::count_if(traffic.begin() + static_cast<std::ptrdiff_t>(loaded + 1),
+                            traffic.end(),
+                            [](const Traffic& t) { return t.text("type") == "loaded"; }),
+              0)
+        << "one event for one load";
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 1e ", midi_at_load); }));
+    const std::size_t settled = midi.size();
+    play_for(300ms);
+    EXPECT_FALSE(sent_midi("midi b0 10 ", settled));
+}
+
+// After the loaded event the page asks plugin_init again and takes the loaded patch over: any
+// patch it sends is the loaded one (controller 30), which keeps playing.
+TEST_F(EditorEndToEnd, ThePageTakesOverTheLoadedPatch) {
+    ASSERT_TRUE(play_until([&] { return count_calls("set_patch") >= 1; }));
+    const std::size_t before = traffic.size();
+    load_patch(sine_patch(30));
+    ASSERT_TRUE(play_until([&] { return first_call("plugin_init", before) < traffic.size(); }));
+    play_for(1s);
+    for (std::size_t i = before; i < traffic.size(); ++i) {
+        if (!traffic[i].is_call("set_patch")) continue;
+        const auto sent = json::parse(
+            traffic[i].message.as_object().find("args")->as_object().find("patch")->as_string());
+        ASSERT_TRUE(sent.ok());
+        const json::Value& first_output = sent->as_object().find("outputs")->as_array().at(0);
+        EXPECT_EQ(*first_output.as_object().find("cc"), json::Value(30));
+    }
+    const std::size_t settled = midi.size();
+    play_for(300ms);
+    EXPECT_TRUE(sent_midi("midi b0 1e ", settled));
+    EXPECT_FALSE(sent_midi("midi b0 10 ", settled));
+}
+
+// Choosing 130% in the page's settings zooms the web view: the page lays out in 1180 / 1.3 CSS
+// pixels. What the page shows is saved for a look.
+TEST_F(EditorEndToEnd, ZoomFromThePageSettingsReachesTheWebView) {
+    EXPECT_EQ(*evaluate("innerWidth"), json::Value(1180));
+    const std::size_t before = traffic.size();
+    ASSERT_TRUE(
+        evaluate(R"(document.querySelector('button[aria-label="Settings"]').click())").ok());
+    play_for(300ms);
+    const auto clicked = evaluate(R"((() => {
+        const size = [...document.querySelectorAll("button, [role=radio]")]
+            .find((b) => b.textContent.trim() === "130%");
+        if (!size) return "no 130% choice";
+        size.click();
+        return "clicked";
+    })())");
+    ASSERT_TRUE(clicked.ok()) << clicked.error();
+    EXPECT_EQ(*clicked, json::Value("clicked"));
+    ASSERT_TRUE(play_until([&] { return first_call("zoom", before) < traffic.size(); }));
+    const json::Value* args = traffic[first_call("zoom", before)].message.as_object().find("args");
+    EXPECT_EQ(json::write(*args), R"({"scale":1.3})");
+    play_for(300ms);
+    EXPECT_EQ(*evaluate("innerWidth"), json::Value(908));
+    EXPECT_EQ(*evaluate("Math.round(devicePixelRatio * 10)"), json::Value(13));
+
+    // Beside the test program, in the build tree.
+    const std::string screenshot =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "editor_end_to_end.png")
+            .string();
+    const auto saved = session->wait_for(session->page().request_screenshot(screenshot), 10s);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    std::ifstream png(screenshot, std::ios::binary);
+    std::string header(24, '\0');
+    png.read(header.data(), 24);
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    std::cout << "screenshot: " << screenshot << '\n';
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host_tool/fd_watch.hpp"
+#include "host_tool/page_control.hpp"
+
+#include <chrono>
+#include <clap/ext/gui.h>
+#include <json/result.hpp>
+#include <memory>
+#include <string>
+
+namespace host_tool {
+
+// The plug-in's editor opened the way a Windows host would (the plug-in takes only the "win32"
+// window API; a stand-in stands for the parent window), with the host's main-thread loop that
+// a Linux web view needs: the descriptors the plug-in registered through clap.posix-fd-support
+// are polled and handed to its on_fd. The page's control channel is watched in the same poll.
+// Closing hides and destroys the editor.
+class EditorSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Opens the editor of an initialised plug-in whose host keeps its descriptors in `watch`.
+    // With `window` (and a display) the page shows in a visible browser window.
+    static json::Result<std::unique_ptr<EditorSession>, std::string>
+    open(const clap_plugin& plugin, FdWatch& watch, bool window);
+
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+    ~EditorSession();
+
+    // Handles what the plug-in's descriptors and the control channel have until the deadline.
+    void run_until(Clock::time_point deadline);
+    // Runs until the request is answered or the time limit passes.
+    json::Result<json::Value, std::string> wait_for(std::uint64_t request,
+                                                    std::chrono::milliseconds limit);
+    PageControl& page() { return *page_; }
+
+private:
+    EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
+                  std::unique_ptr<PageControl> page);
+    // One poll of every descriptor, waiting at most until the deadline.
+    void poll_once(Clock::time_point deadline);
+
+    const clap_plugin& plugin_;
+    const clap_plugin_gui& gui_;
+    FdWatch& watch_;
+    std::unique_ptr<PageControl> page_;
+};
+
+} // namespace host_tool

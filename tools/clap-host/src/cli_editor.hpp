@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host_tool/fd_watch.hpp"
+#include "host_tool/player.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <json/result.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host_tool {
+
+// The editor mode of the tool: the plug-in's editor is open while it plays, and the run keeps
+// to real time so that the page polls as it would in a host.
+struct EditorSettings {
+    bool open = false;
+    bool window = false;                   // a visible browser window, when there is a display
+    std::optional<std::string> screenshot; // saved after the last block
+    std::vector<std::string> scripts;      // evaluated in the page in turn once it runs
+};
+
+extern const char* const editor_usage;
+
+// Reads the editor option at args[i], moving i past its value. Nothing when args[i] is no
+// editor option; otherwise true, or the fault of the option.
+std::optional<json::Result<bool, std::string>>
+parse_editor_option(const std::vector<std::string>& args, std::size_t& i, EditorSettings& editor);
+// The editor options that need --editor, when it is missing.
+json::Result<bool, std::string> check_editor_settings(const EditorSettings& editor);
+
+using BlockRunner = std::function<json::Result<bool, std::string>(const PlaySettings& play)>;
+using LineSink = std::function<void(const std::string& line)>;
+
+// Opens the plug-in's editor, has `run_blocks` play while the page is served in real time,
+// evaluates the scripts (printing "FRAME evaluated RESULT" lines among the events), saves the
+// screenshot after the last block and closes the editor. The host must offer `watch` through
+// clap.posix-fd-support.
+json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch& watch,
+                                                const EditorSettings& editor,
+                                                const PlaySettings& play,
+                                                const BlockRunner& run_blocks, const LineSink& out);
+
+} // namespace host_tool

@@ -1,0 +1,96 @@
+#include "cli_editor.hpp"
+#include "host_tool/editor_session.hpp"
+
+#include <json/write.hpp>
+#include <string>
+
+namespace host_tool {
+
+namespace {
+
+constexpr std::chrono::seconds answer_time_limit{15};
+
+// One run with the editor open: paces the blocks, evaluates the scripts in turn and saves the
+// screenshot at the end.
+class EditorRun {
+public:
+    EditorRun(EditorSession& session, const EditorSettings& settings, double sample_rate,
+              const LineSink& out)
+        : session_(session), settings_(settings), sample_rate_(sample_rate), out_(out),
+          start_(EditorSession::Clock::now()) {}
+
+    // Serves the page until the block that starts at the frame is due.
+    void before_block(std::uint64_t frame);
+    // Waits for the scripts still to run and saves the screenshot.
+    json::Result<bool, std::string> finish(std::uint64_t frame);
+
+private:
+    bool scripts_left() const { return running_ || next_script_ < settings_.scripts.size(); }
+    void take_answers(std::uint64_t frame);
+
+    EditorSession& session_;
+    const EditorSettings& settings_;
+    double sample_rate_;
+    const LineSink& out_;
+    EditorSession::Clock::time_point start_;
+    std::size_t next_script_ = 0;
+    std::optional<std::uint64_t> running_;
+    bool page_runs_ = false;
+};
+
+void EditorRun::before_block(std::uint64_t frame) {
+    const auto due =
+        start_ + std::chrono::duration_cast<EditorSession::Clock::duration>(
+                     std::chrono::duration<double>(static_cast<double>(frame) / sample_rate_));
+    session_.run_until(due);
+    take_answers(frame);
+}
+
+void EditorRun::take_answers(std::uint64_t frame) {
+    PageControl& page = session_.page();
+    if (running_) {
+        const auto* answer = page.answer(*running_);
+        if (answer == nullptr) return;
+        out_(std::to_string(frame) + " evaluated " +
+             (*answer ? json::write(**answer) : "error " + answer->error()));
+        running_.reset();
+    }
+    // The page runs once it has sent its first message.
+    for (const auto& note : page.take_notes())
+        page_runs_ = page_runs_ || note.kind == "posted";
+    if (next_script_ < settings_.scripts.size() && page_runs_) {
+        running_ = page.request_evaluation(settings_.scripts[next_script_++]);
+    }
+}
+
+json::Result<bool, std::string> EditorRun::finish(std::uint64_t frame) {
+    const auto deadline = EditorSession::Clock::now() + answer_time_limit;
+    while (scripts_left() && EditorSession::Clock::now() < deadline) {
+        session_.run_until(EditorSession::Clock::now() + std::chrono::milliseconds(20));
+        take_answers(frame);
+    }
+    if (scripts_left()) return json::fail(std::string("The page didn't run every script in time"));
+    if (settings_.screenshot) {
+        auto saved = session_.wait_for(session_.page().request_screenshot(*settings_.screenshot),
+                                       answer_time_limit);
+        if (!saved) return json::fail(std::move(saved).error());
+    }
+    return true;
+}
+
+} // namespace
+
+json::Result<bool, std::string>
+run_with_editor(const clap_plugin& plugin, FdWatch& watch, const EditorSettings& editor,
+                const PlaySettings& play, const BlockRunner& run_blocks, const LineSink& out) {
+    auto session = EditorSession::open(plugin, watch, editor.window);
+    if (!session) return json::fail(std::move(session).error());
+    EditorRun run(**session, editor, play.sample_rate, out);
+    PlaySettings paced = play;
+    paced.before_block = [&](std::uint64_t frame) { run.before_block(frame); };
+    auto played = run_blocks(paced);
+    if (!played) return played;
+    return run.finish(play.frames);
+}
+
+} // namespace host_tool

@@ -1,0 +1,108 @@
+#include "host_tool/editor_session.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <poll.h>
+#include <vector>
+
+namespace host_tool {
+
+namespace {
+
+// Asks the plug-in's web view for a visible window while the editor opens.
+constexpr const char* window_variable = "ZENTREL_WEBVIEW_WINDOW";
+
+// The stand-in for the parent window: the plug-in needs a handle, and nothing looks into it.
+int stand_in_window;
+
+short poll_events(clap_posix_fd_flags_t flags) {
+    return static_cast<short>(((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0) |
+                              ((flags & CLAP_POSIX_FD_WRITE) != 0 ? POLLOUT : 0));
+}
+
+clap_posix_fd_flags_t fd_flags(short revents) {
+    return ((revents & (POLLIN | POLLHUP)) != 0 ? CLAP_POSIX_FD_READ : 0) |
+           ((revents & POLLOUT) != 0 ? CLAP_POSIX_FD_WRITE : 0) |
+           ((revents & (POLLERR | POLLNVAL)) != 0 ? CLAP_POSIX_FD_ERROR : 0);
+}
+
+} // namespace
+
+json::Result<std::unique_ptr<EditorSession>, std::string>
+EditorSession::open(const clap_plugin& plugin, FdWatch& watch, bool window) {
+    const auto* gui =
+        static_cast<const clap_plugin_gui*>(plugin.get_extension(&plugin, CLAP_EXT_GUI));
+    if (gui == nullptr) return json::fail(std::string("The plug-in offers no clap.gui extension"));
+    if (!gui->create(&plugin, CLAP_WINDOW_API_WIN32, false)) {
+        return json::fail(std::string("The plug-in couldn't create its editor"));
+    }
+    auto page = PageControl::make();
+    if (page == nullptr) {
+        gui->destroy(&plugin);
+        return json::fail(std::string("Couldn't make the page's control channel"));
+    }
+    std::unique_ptr<EditorSession> session(new EditorSession(plugin, *gui, watch, std::move(page)));
+
+    clap_window parent{};
+    parent.api = CLAP_WINDOW_API_WIN32;
+    parent.win32 = &stand_in_window;
+    session->page_->offer();
+    if (window) ::setenv(window_variable, "1", 1);
+    const bool opened = gui->set_parent(&plugin, &parent);
+    ::unsetenv(window_variable);
+    PageControl::withdraw();
+    if (!opened) return json::fail(std::string("The plug-in couldn't open its editor"));
+    gui->show(&plugin);
+    return session;
+}
+
+EditorSession::EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
+                             std::unique_ptr<PageControl> page)
+    : plugin_(plugin), gui_(gui), watch_(watch), page_(std::move(page)) {}
+
+EditorSession::~EditorSession() {
+    gui_.hide(&plugin_);
+    gui_.destroy(&plugin_);
+}
+
+void EditorSession::run_until(Clock::time_point deadline) {
+    do {
+        poll_once(deadline);
+    } while (Clock::now() < deadline);
+}
+
+json::Result<json::Value, std::string> EditorSession::wait_for(std::uint64_t request,
+                                                               std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (page_->answer(request) == nullptr) {
+        if (Clock::now() >= deadline) {
+            return json::fail(std::string("The page didn't answer in time"));
+        }
+        poll_once(deadline);
+    }
+    return *page_->answer(request);
+}
+
+void EditorSession::poll_once(Clock::time_point deadline) {
+    std::vector<pollfd> slots;
+    for (const auto& [fd, flags] : watch_.watched())
+        slots.push_back({fd, poll_events(flags), 0});
+    slots.push_back({page_->descriptor(), POLLIN, 0});
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    if (::poll(slots.data(), slots.size(), timeout) <= 0) return;
+
+    const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
+        plugin_.get_extension(&plugin_, CLAP_EXT_POSIX_FD_SUPPORT));
+    for (const pollfd& slot : slots) {
+        if (slot.revents == 0) continue;
+        if (slot.fd == page_->descriptor()) {
+            page_->read_available();
+        } else if (fd_support != nullptr && watch_.watched().contains(slot.fd)) {
+            // An earlier on_fd may have unregistered this one.
+            fd_support->on_fd(&plugin_, slot.fd, fd_flags(slot.revents));
+        }
+    }
+}
+
+} // namespace host_tool
