@@ -17,6 +17,8 @@
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <optional>
+#include <sstream>
+#include <stdlib.h>
 
 namespace {
 
@@ -60,6 +62,62 @@ std::string post_call_script(std::string_view cmd, json::Object args) {
     call.insert_or_assign("cmd", std::string(cmd));
     call.insert_or_assign("args", std::move(args));
     return "window.ipc.postMessage(" + json::write(json::write(json::Value(std::move(call)))) + ")";
+}
+
+// A home folder of the test's own for the plug-in's presets, for as long as the object lives.
+class TemporaryPresetHome {
+public:
+    TemporaryPresetHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zentrel-home-XXXXXX");
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+        const char* previous = std::getenv("USERPROFILE");
+        if (previous != nullptr) previous_ = previous;
+        ::setenv("USERPROFILE", path_.c_str(), 1);
+    }
+    TemporaryPresetHome(const TemporaryPresetHome&) = delete;
+    TemporaryPresetHome& operator=(const TemporaryPresetHome&) = delete;
+    ~TemporaryPresetHome() {
+        if (previous_)
+            ::setenv("USERPROFILE", previous_->c_str(), 1);
+        else
+            ::unsetenv("USERPROFILE");
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::filesystem::path preset(const std::string& name) const {
+        return path_ / "Documents" / "Korvane Zentrel" / "Presets" / (name + ".kvzen");
+    }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::string> previous_;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A script that clicks the first element of the selector whose text (trimmed) starts with the
+// given text, and says "clicked" or what it did not find.
+std::string click_script(std::string_view selector, std::string_view text = "") {
+    return "(() => { const hit = [...document.querySelectorAll(" +
+           json::write(json::Value(std::string(selector))) +
+           ")].find((e) => e.textContent.trim().startsWith(" +
+           json::write(json::Value(std::string(text))) +
+           ")); if (!hit) return 'not found'; hit.click(); return 'clicked'; })()";
+}
+
+// A script that enters a value into a field as typing does, then commits it.
+std::string enter_script(std::string_view selector, std::string_view value) {
+    return "(() => { const field = document.querySelector(" +
+           json::write(json::Value(std::string(selector))) +
+           "); if (!field) return 'not found'; field.value = " +
+           json::write(json::Value(std::string(value))) +
+           "; field.dispatchEvent(new Event('input', {bubbles: true})); "
+           "field.dispatchEvent(new Event('change', {bubbles: true})); return 'clicked'; })()";
 }
 
 class EditorEndToEnd : public plugin_tests::PluginInstanceTest {
@@ -158,6 +216,30 @@ protected:
     }
     json::Result<json::Value, std::string> evaluate(const std::string& script) {
         return session->wait_for(session->page().request_evaluation(script), 10s);
+    }
+    // Runs a click or entry script and lets the page and the plug-in take it in.
+    void act(const std::string& script) {
+        const auto done = evaluate(script);
+        ASSERT_TRUE(done.ok()) << done.error();
+        ASSERT_EQ(*done, json::Value("clicked")) << script;
+        play_for(200ms);
+    }
+    // The text of the page's element, or "" when there is none.
+    std::string page_text(std::string_view selector, std::string_view what = "textContent") {
+        const auto text =
+            evaluate("(document.querySelector(" + json::write(json::Value(std::string(selector))) +
+                     ")?." + std::string(what) + " ?? '').trim()");
+        return text.ok() && text->is(json::Value::Kind::String) ? text->as_string() : "";
+    }
+    // The last patch the page sent, parsed.
+    std::optional<json::Value> last_sent_patch() const {
+        for (auto it = traffic.rbegin(); it != traffic.rend(); ++it) {
+            if (!it->is_call("set_patch")) continue;
+            auto sent = json::parse(
+                it->message.as_object().find("args")->as_object().find("patch")->as_string());
+            if (sent.ok()) return *sent;
+        }
+        return std::nullopt;
     }
 
     host_tool::FdWatch watch;
@@ -306,6 +388,62 @@ TEST_F(EditorEndToEnd, ZoomFromThePageSettingsReachesTheWebView) {
     png.read(header.data(), 24);
     EXPECT_EQ(header.substr(1, 3), "PNG");
     std::cout << "screenshot: " << screenshot << '\n';
+}
+
+// As a user would: switch the first source to a saw, route its tap A to a new output and set that
+// output to CC 20, which the host then hears; save the patch as a preset and find its file; load
+// another preset and hear the host follow; close the editor, open it again and find the same
+// patch. Closing ends every browser process (TearDown).
+TEST_F(EditorEndToEnd, AUserEditsRoutesSavesLoadsAndReopens) {
+    const TemporaryPresetHome home;
+    act(click_script("[role=radiogroup][aria-label='Wave shapes'] [role=radio]", "Saw"));
+    ASSERT_TRUE(play_until([&] {
+        const auto sent = last_sent_patch();
+        return sent && json::write(*sent).find(R"("kind":"saw")") != std::string::npos;
+    }));
+
+    act(click_script("button[title^='1 · Saw · A → ']"));
+    act(click_script("[role=menu] [role=menuitem]", "New output"));
+    act(R"((() => { document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true})); return 'clicked'; })())");
+    act(click_script("[role=button][title^='Out 3: from 1A, to CC 18']"));
+    EXPECT_EQ(page_text(".editor-head strong"), "Out 3 · CC 18");
+    const std::size_t before_cc = midi.size();
+    act(enter_script("input[aria-label='CC number']", "20"));
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 14 ", before_cc); }));
+
+    act(click_script(".top button", "Save"));
+    act(enter_script("[role=dialog] input[aria-label='Preset name']", "Saw on 20"));
+    act(click_script("[role=dialog] button[type=submit]"));
+    ASSERT_TRUE(play_until([&] { return std::filesystem::exists(home.preset("Saw on 20")); }, 10s));
+    const auto saved = json::parse(file_text(home.preset("Saw on 20")));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved->as_object().find("outputs")->as_array().at(2).as_object().find("cc"),
+              json::Value(20));
+
+    // Another preset: the same patch on CC 30.
+    std::string other = file_text(home.preset("Saw on 20"));
+    const std::size_t at = other.find(R"("cc":20)");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(at, 7, R"("cc":30)");
+    std::ofstream(home.preset("Other"), std::ios::binary) << other;
+    act(click_script("button[aria-label='Refresh presets']"));
+    const std::size_t before_load = midi.size();
+    act(click_script("[role=tree] button[title='Load Other']"));
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 1e ", before_load); }));
+    const std::size_t loaded = midi.size();
+    play_for(300ms);
+    EXPECT_FALSE(sent_midi("midi b0 14 ", loaded));
+
+    // Closed and opened again, the editor shows the patch the plug-in kept.
+    session.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(10s));
+    traffic.clear();
+    auto reopened = EditorSession::open(*plugin, watch, false);
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    session = std::move(reopened).value();
+    ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= 3; }));
+    EXPECT_EQ(page_text("[role=button][title^='Out 3:']", "title"),
+              "Out 3: from 1A, to CC 30 on channel 1. Click to edit it");
 }
 
 } // namespace
