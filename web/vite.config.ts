@@ -10,5 +10,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.ts'],
     setupFiles: ['src/test/setup.ts'],
+    // The tests of the whole page render every panel in jsdom, which takes seconds on a busy machine.
+    testTimeout: 15_000,
   },
 });

@@ -17,6 +17,8 @@
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <optional>
+#include <sstream>
+#include <stdlib.h>
 
 namespace {
 
@@ -62,6 +64,67 @@ std::string post_call_script(std::string_view cmd, json::Object args) {
     return "window.ipc.postMessage(" + json::write(json::write(json::Value(std::move(call)))) + ")";
 }
 
+// A fresh temporary folder named by an environment variable for as long as the object lives:
+// the home of the plug-in's presets (USERPROFILE) or the web views' data (LOCALAPPDATA).
+class TemporaryFolderVariable {
+public:
+    explicit TemporaryFolderVariable(const char* name) : name_(name) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zentrel-folder-XXXXXX");
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+        const char* previous = std::getenv(name);
+        if (previous != nullptr) previous_ = previous;
+        ::setenv(name, path_.c_str(), 1);
+    }
+    TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
+    TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
+    ~TemporaryFolderVariable() {
+        if (previous_)
+            ::setenv(name_, previous_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    const char* name_;
+    std::filesystem::path path_;
+    std::optional<std::string> previous_;
+};
+
+// Where the plug-in keeps a preset under the given home folder.
+std::filesystem::path preset_file(const TemporaryFolderVariable& home, const std::string& name) {
+    return home.path() / "Documents" / "Korvane Zentrel" / "Presets" / (name + ".kvzen");
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A script that clicks the first element of the selector whose text (trimmed) starts with the
+// given text, and says "clicked" or what it did not find.
+std::string click_script(std::string_view selector, std::string_view text = "") {
+    return "(() => { const hit = [...document.querySelectorAll(" +
+           json::write(json::Value(std::string(selector))) +
+           ")].find((e) => e.textContent.trim().startsWith(" +
+           json::write(json::Value(std::string(text))) +
+           ")); if (!hit) return 'not found'; hit.click(); return 'clicked'; })()";
+}
+
+// A script that enters a value into a field as typing does, then commits it.
+std::string enter_script(std::string_view selector, std::string_view value) {
+    return "(() => { const field = document.querySelector(" +
+           json::write(json::Value(std::string(selector))) +
+           "); if (!field) return 'not found'; field.value = " +
+           json::write(json::Value(std::string(value))) +
+           "; field.dispatchEvent(new Event('input', {bubbles: true})); "
+           "field.dispatchEvent(new Event('change', {bubbles: true})); return 'clicked'; })()";
+}
+
 class EditorEndToEnd : public plugin_tests::PluginInstanceTest {
 protected:
     void SetUp() override {
@@ -105,6 +168,7 @@ protected:
                     midi.push_back(line.substr(line.find(' ') + 1));
                 });
             if (!played) return false;
+            if (also_serve && !also_serve()) return false;
         }
         return true;
     }
@@ -159,6 +223,30 @@ protected:
     json::Result<json::Value, std::string> evaluate(const std::string& script) {
         return session->wait_for(session->page().request_evaluation(script), 10s);
     }
+    // Runs a click or entry script and lets the page and the plug-in take it in.
+    void act(const std::string& script) {
+        const auto done = evaluate(script);
+        ASSERT_TRUE(done.ok()) << done.error();
+        ASSERT_EQ(*done, json::Value("clicked")) << script;
+        play_for(200ms);
+    }
+    // The text of the page's element, or "" when there is none.
+    std::string page_text(std::string_view selector, std::string_view what = "textContent") {
+        const auto text =
+            evaluate("(document.querySelector(" + json::write(json::Value(std::string(selector))) +
+                     ")?." + std::string(what) + " ?? '').trim()");
+        return text.ok() && text->is(json::Value::Kind::String) ? text->as_string() : "";
+    }
+    // The last patch the page sent, parsed.
+    std::optional<json::Value> last_sent_patch() const {
+        for (auto it = traffic.rbegin(); it != traffic.rend(); ++it) {
+            if (!it->is_call("set_patch")) continue;
+            auto sent = json::parse(
+                it->message.as_object().find("args")->as_object().find("patch")->as_string());
+            if (sent.ok()) return *sent;
+        }
+        return std::nullopt;
+    }
 
     host_tool::FdWatch watch;
     host_tool::PlaySettings play = [] {
@@ -169,6 +257,8 @@ protected:
         return settings;
     }();
     std::unique_ptr<EditorSession> session;
+    // Another instance's turn in each block, when a test runs two; false ends the playing.
+    std::function<bool()> also_serve;
     std::vector<Traffic> traffic;
     std::vector<std::string> midi;
     Clock::time_point opening;
@@ -306,6 +396,155 @@ TEST_F(EditorEndToEnd, ZoomFromThePageSettingsReachesTheWebView) {
     png.read(header.data(), 24);
     EXPECT_EQ(header.substr(1, 3), "PNG");
     std::cout << "screenshot: " << screenshot << '\n';
+}
+
+// As a user would: switch the first source to a saw, route its tap A to a new output and set that
+// output to CC 20, which the host then hears; save the patch as a preset and find its file; load
+// another preset and hear the host follow; close the editor, open it again and find the same
+// patch. Closing ends every browser process (TearDown).
+TEST_F(EditorEndToEnd, AUserEditsRoutesSavesLoadsAndReopens) {
+    const TemporaryFolderVariable home("USERPROFILE");
+    act(click_script("[role=radiogroup][aria-label='Wave shapes'] [role=radio]", "Saw"));
+    ASSERT_TRUE(play_until([&] {
+        const auto sent = last_sent_patch();
+        return sent && json::write(*sent).find(R"("kind":"saw")") != std::string::npos;
+    }));
+
+    act(click_script("button[title^='1 · Saw · A → ']"));
+    act(click_script("[role=menu] [role=menuitem]", "New output"));
+    act(R"((() => { document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true})); return 'clicked'; })())");
+    act(click_script("[role=button][title^='Out 3: from 1A, to CC 18']"));
+    EXPECT_EQ(page_text(".editor-head strong"), "Out 3 · CC 18");
+    const std::size_t before_cc = midi.size();
+    act(enter_script("input[aria-label='CC number']", "20"));
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 14 ", before_cc); }));
+
+    act(click_script(".top button", "Save"));
+    act(enter_script("[role=dialog] input[aria-label='Preset name']", "Saw on 20"));
+    act(click_script("[role=dialog] button[type=submit]"));
+    ASSERT_TRUE(
+        play_until([&] { return std::filesystem::exists(preset_file(home, "Saw on 20")); }, 10s));
+    const auto saved = json::parse(file_text(preset_file(home, "Saw on 20")));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(*saved->as_object().find("outputs")->as_array().at(2).as_object().find("cc"),
+              json::Value(20));
+
+    // Another preset: the same patch on CC 30.
+    std::string other = file_text(preset_file(home, "Saw on 20"));
+    const std::size_t at = other.find(R"("cc":20)");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(at, 7, R"("cc":30)");
+    std::ofstream(preset_file(home, "Other"), std::ios::binary) << other;
+    act(click_script("button[aria-label='Refresh presets']"));
+    const std::size_t before_load = midi.size();
+    act(click_script("[role=tree] button[title='Load Other']"));
+    ASSERT_TRUE(play_until([&] { return sent_midi("midi b0 1e ", before_load); }));
+    const std::size_t loaded = midi.size();
+    play_for(300ms);
+    EXPECT_FALSE(sent_midi("midi b0 14 ", loaded));
+
+    // Closed and opened again, the editor shows the patch the plug-in kept.
+    session.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(10s));
+    traffic.clear();
+    auto reopened = EditorSession::open(*plugin, watch, false);
+    ASSERT_TRUE(reopened.ok()) << reopened.error();
+    session = std::move(reopened).value();
+    ASSERT_TRUE(play_until([&] { return count_calls("live_values") >= 3; }));
+    EXPECT_EQ(page_text("[role=button][title^='Out 3:']", "title"),
+              "Out 3: from 1A, to CC 30 on channel 1. Click to edit it");
+}
+
+// A second instance of the plug-in in the same host, with its own editor open beside the first:
+// both web views keep their data in the one folder the host's user has.
+class TwoEditors : public EditorEndToEnd {
+protected:
+    void SetUp() override {
+        data_folder.emplace("LOCALAPPDATA");
+        EditorEndToEnd::SetUp();
+        if (HasFatalFailure()) return;
+        second_host.watch_descriptors(second_watch);
+        auto created = host_tool::PluginHandle::create(*file, second_host.record());
+        ASSERT_TRUE(created.ok()) << created.error();
+        second_handle.emplace(std::move(created).value());
+        second = &second_handle->plugin();
+        ASSERT_TRUE(second->init(second));
+        ASSERT_TRUE(second->activate(second, 48000, 1, 1024));
+        ASSERT_TRUE(second->start_processing(second));
+        auto editor = EditorSession::open(*second, second_watch, false);
+        ASSERT_TRUE(editor.ok()) << editor.error();
+        second_session = std::move(editor).value();
+        also_serve = [this] {
+            second_session->run_until(Clock::now());
+            for (const auto& note : second_session->page().take_notes()) {
+                if (note.kind == "posted") second_posts.push_back(note.text);
+            }
+            const auto played =
+                host_tool::play(*second, play, [&](std::uint64_t, const clap_event_header& event) {
+                    const std::string line = host_tool::event_line(0, event);
+                    second_midi.push_back(line.substr(line.find(' ') + 1));
+                });
+            return played ? true : false;
+        };
+    }
+
+    void TearDown() override {
+        also_serve = nullptr;
+        if (second_session) {
+            second_session.reset();
+            second->stop_processing(second);
+            second->deactivate(second);
+        }
+        EditorEndToEnd::TearDown();
+    }
+
+    std::size_t second_calls(std::string_view cmd) const {
+        const std::string key = "\"cmd\":\"" + std::string(cmd) + "\"";
+        return static_cast<std::size_t>(
+            std::count_if(second_posts.begin(), second_posts.end(), [&](const std::string& text) {
+                return text.find(key) != std::string::npos;
+            }));
+    }
+    std::string second_page_text(const std::string& selector) {
+        const auto text = second_session->wait_for(
+            second_session->page().request_evaluation("(document.querySelector(" +
+                                                      json::write(json::Value(selector)) +
+                                                      ")?.textContent ?? '').trim()"),
+            10s);
+        return text.ok() && text->is(json::Value::Kind::String) ? text->as_string() : "";
+    }
+
+    std::optional<TemporaryFolderVariable> data_folder;
+    plugin_tests::LoggingHost second_host;
+    host_tool::FdWatch second_watch;
+    std::optional<host_tool::PluginHandle> second_handle;
+    const clap_plugin* second = nullptr;
+    std::unique_ptr<EditorSession> second_session;
+    std::vector<std::string> second_posts;
+    std::vector<std::string> second_midi;
+};
+
+// Editing the patch in one editor changes that instance only: the other page keeps its patch,
+// sends nothing, and its instance keeps playing what it played.
+TEST_F(TwoEditors, EditingOneLeavesTheOther) {
+    ASSERT_TRUE(play_until([&] { return second_calls("live_values") >= 3; }));
+    EXPECT_EQ(second_calls("set_patch"), 1u);
+    EXPECT_EQ(second_page_text(".editor-head strong"), "1 · Sine");
+
+    act(click_script("[role=radiogroup][aria-label='Wave shapes'] [role=radio]", "Saw"));
+    ASSERT_TRUE(play_until([&] {
+        const auto sent = last_sent_patch();
+        return sent && json::write(*sent).find(R"("kind":"saw")") != std::string::npos;
+    }));
+    const std::size_t heard = second_midi.size();
+    play_for(1s);
+    EXPECT_EQ(page_text(".editor-head strong"), "1 · Saw");
+    EXPECT_EQ(second_page_text(".editor-head strong"), "1 · Sine");
+    EXPECT_EQ(second_calls("set_patch"), 1u);
+    EXPECT_TRUE(
+        std::any_of(second_midi.begin() + static_cast<std::ptrdiff_t>(heard), second_midi.end(),
+                    [](const std::string& line) { return line.starts_with("midi b0 10 "); }))
+        << "the other instance still sends its CC 16";
 }
 
 } // namespace

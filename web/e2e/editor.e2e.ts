@@ -40,7 +40,7 @@ test('the page starts in the stored theme and draws the live values in its scope
     'rgb(17, 15, 23)',
   );
   await expect.poll(() => page.getByRole('button', { name: 'Settings' }).isVisible()).toBe(true);
-  expect(await page.getByText('1 · Sine', { exact: true }).isVisible()).toBe(true);
+  expect(await page.locator('.scope-header strong').textContent()).toBe('1 · Sine');
 
   // The page takes the plug-in's patch, lists the presets and sends the patch back once; then
   // polls go out one at a time. Calls are numbered from 1; a stored size of 1 sends no zoom.

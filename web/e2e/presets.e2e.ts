@@ -26,8 +26,9 @@ test('the presets panel lists the plug-in’s presets, saves the patch as a new 
   await mkdir(ARTIFACTS, { recursive: true });
 
   const tree = page.getByRole('tree', { name: 'Presets' });
+  // Each item's own row, without the source list the open item holds.
   const items = async () =>
-    (await tree.getByRole('treeitem').allTextContents()).map((text) => text.replace(/\s+/g, ' ').trim());
+    (await tree.locator('[role="treeitem"] > .row').allTextContents()).map((text) => text.replace(/\s+/g, ' ').trim());
   await expect.poll(items).toEqual(['Untitled unsaved', 'arp', 'Bass', 'Slow drift over the whole song, with a long name']);
   await page.screenshot({ path: resolve(ARTIFACTS, 'presets-start.png'), clip: { x: 0, y: 0, width: 400, height: 260 } });
 
@@ -46,7 +47,7 @@ test('the presets panel lists the plug-in’s presets, saves the patch as a new 
   await expect.poll(() => dialog.count()).toBe(0);
   await expect.poll(items).toEqual(['arp', 'Bass', 'Night pad', 'Slow drift over the whole song, with a long name']);
   expect(calls.filter((call) => call.cmd === 'preset_write').map((call) => call.args.name)).toEqual(['Night pad']);
-  expect((await tree.getByRole('treeitem', { selected: true }).textContent())?.trim()).toBe('Night pad');
+  expect((await tree.getByRole('treeitem', { selected: true }).locator('.row').textContent())?.trim()).toBe('Night pad');
 
   // Rename by keyboard: the field replaces the name and takes the focus.
   const bassRow = tree.getByRole('treeitem', { name: /Bass/ });

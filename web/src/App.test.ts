@@ -6,9 +6,10 @@ import { liveValues } from './lib/live/liveValues.svelte';
 
 test('shows source 1 with its rate and the live values of its four taps', async () => {
   render(App);
-  expect(screen.getByText('1 · Sine')).toBeTruthy();
-  expect(screen.getByText('0.25 Hz')).toBeTruthy();
   const legend = screen.getByTitle('The source\'s four taps: route any of them under Routing');
+  const header = legend.parentElement!;
+  expect(within(header).getByText('1 · Sine').tagName).toBe('STRONG');
+  expect(within(header).getByText('0.25 Hz')).toBeTruthy();
   liveValues.apply({ sources: [0.5, -0.25, 1, 0.125] });
   await tick();
   expect(within(legend).getAllByRole('listitem').map((item) => item.textContent?.replace(/\s+/g, ' ').trim())).toEqual([

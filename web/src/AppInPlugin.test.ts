@@ -1,11 +1,11 @@
-import { fireEvent, render, screen } from '@testing-library/svelte';
+import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import { afterEach, expect, test, vi } from 'vitest';
 import App from './App.svelte';
 import { installPluginBridge } from './lib/bridge/pluginBridge';
 import { liveValues } from './lib/live/liveValues.svelte';
 import { starterPatch } from './lib/patch/records';
 import { manualAnimationFrames } from './test/animationFrames';
-import { presetPlugin, type Answer, type Call } from './test/pluginStandIn';
+import { connectPage, presetPlugin } from './test/pluginStandIn';
 
 vi.mock('./lib/bridge/host', () => ({ inPlugin: true }));
 
@@ -15,28 +15,6 @@ afterEach(() => {
   delete window.ipc;
   delete window.__kvPlugin;
 });
-
-/** The page's channel to a plug-in stand-in, which answers every call after the call returns. */
-function connectPage(answer: (cmd: string, args: Record<string, unknown>) => Answer) {
-  const posted: Call[] = [];
-  window.ipc = {
-    postMessage(text) {
-      const call: Call = JSON.parse(text);
-      posted.push(call);
-      const given = answer(call.cmd, call.args);
-      if (given === 'hold') return;
-      queueMicrotask(() =>
-        window.__kvPlugin!.receive(
-          'error' in given
-            ? { type: 'reply', id: call.id, ok: false, error: given.error }
-            : { type: 'reply', id: call.id, ok: true, value: given.value },
-        ),
-      );
-    },
-  };
-  installPluginBridge();
-  return posted;
-}
 
 test('inside the plug-in the page takes its patch, sends it once, polls while shown and stops when it goes', async () => {
   const plugin = presetPlugin({ Bass: JSON.stringify({ ...starterPatch(), tempo: 90 }) }, starterPatch());
@@ -53,8 +31,11 @@ test('inside the plug-in the page takes its patch, sends it once, polls while sh
   ]);
   await vi.waitFor(() => expect(frames.pending).toBe(1));
 
-  // A loaded preset reaches the plug-in.
+  // A loaded preset reaches the plug-in, once the unsaved patch may be discarded.
   await fireEvent.click(await screen.findByRole('button', { name: 'Bass' }));
+  const ask = screen.getByRole('dialog', { name: 'Load “Bass”?' });
+  expect(ask.textContent).toContain('This discards this unsaved patch. Save first if you want to keep it.');
+  await fireEvent.click(within(ask).getByRole('button', { name: 'Load' }));
   await vi.waitFor(() => expect(plugin.state.patch).toMatchObject({ tempo: 90 }));
   expect(posted.filter((call) => call.cmd === 'set_patch')).toHaveLength(2);
 
@@ -76,4 +57,38 @@ test('Restart asks the plug-in to restart and counts the press; a refusal reache
   await vi.waitFor(() =>
     expect(log).toHaveBeenCalledWith('Couldn’t restart the engine', new Error('No engine')),
   );
+});
+
+test('inside the plug-in the bottom bar says where tempo comes from and where the MIDI goes', () => {
+  window.ipc = { postMessage: () => {} };
+  installPluginBridge();
+  manualAnimationFrames();
+  render(App);
+  expect(screen.getByText('Tempo and position from the host').title).toBe(
+    'Clocked sources follow the host\'s tempo, and its song position while it plays',
+  );
+  expect(screen.getByText('Sending to the host').title).toBe(
+    'The CCs go out of the plugin\'s MIDI output: route it in the host',
+  );
+});
+
+test.each([
+  ['Help', 'https://korvane.app/zentrel/help/'],
+  ['About Korvane Zentrel', 'https://korvane.app/'],
+])('%s opens its link through the plug-in; a refusal shows nothing', async (item, url) => {
+  const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  const posted: { id: number; cmd: string; args: unknown }[] = [];
+  window.ipc = { postMessage: (text) => posted.push(JSON.parse(text)) };
+  installPluginBridge();
+  manualAnimationFrames();
+  render(App);
+  await fireEvent.click(screen.getByRole('button', { name: 'Help and about' }));
+  await fireEvent.click(screen.getByRole('menuitem', { name: new RegExp(`^${item}`) }));
+  const call = posted.find((message) => message.cmd === 'open_url')!;
+  expect(call.args).toEqual({ url });
+  window.__kvPlugin!.receive({ type: 'reply', id: call.id, ok: false, error: 'The plugin only opens links under its site.' });
+  await new Promise((resolve) => setTimeout(resolve));
+  expect(log).not.toHaveBeenCalled();
+  expect(screen.queryByRole('menu')).toBeNull();
+  expect(screen.queryByRole('dialog')).toBeNull();
 });

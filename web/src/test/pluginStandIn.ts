@@ -1,4 +1,4 @@
-import { PluginBridge, type PluginCall } from '../lib/bridge/pluginBridge';
+import { installPluginBridge, PluginBridge, type PluginCall } from '../lib/bridge/pluginBridge';
 import type { Answer, Call } from './presetPlugin';
 
 export { presetPlugin, type Answer, type Call } from './presetPlugin';
@@ -34,4 +34,29 @@ export function standInBridge(answer: (cmd: string, args: Record<string, unknown
     /** The plug-in pushes an event, such as a host state load. */
     push: (event: Record<string, unknown>) => bridge.receive(event),
   };
+}
+
+/**
+ * Gives the page a channel to the plug-in stand-in, as the web view does, and installs the page's
+ * end of it. The stand-in answers every call just after the call returns. Returns every call.
+ */
+export function connectPage(answer: (cmd: string, args: Record<string, unknown>) => Answer) {
+  const posted: Call[] = [];
+  window.ipc = {
+    postMessage(text) {
+      const call: Call = JSON.parse(text);
+      posted.push(call);
+      const given = answer(call.cmd, call.args);
+      if (given === 'hold') return;
+      queueMicrotask(() =>
+        window.__kvPlugin!.receive(
+          'error' in given
+            ? { type: 'reply', id: call.id, ok: false, error: given.error }
+            : { type: 'reply', id: call.id, ok: true, value: given.value },
+        ),
+      );
+    },
+  };
+  installPluginBridge();
+  return posted;
 }

@@ -57,8 +57,27 @@ describe('migratePatch, sources', () => {
     expect(wander).toMatchObject({ a: 0.4, b: 0.4 });
     expect(complete).toMatchObject({ a: 0.9, b: 0.2, spread: 0.5, bits: 4 });
     expect(unknown).toMatchObject({ a: 0.5, b: 0 });
-    // Other keys are left to the plug-in reader's defaults.
-    expect('depth' in wander).toBe(false);
+  });
+
+  test('a source given only its shape and rate takes the plug-in reader’s defaults for the rest', () => {
+    const [given] = migratePatch(stored({})).sources;
+    expect(given).toEqual({
+      shape: { kind: 'sine' },
+      rate: { mode: 'free', hz: 1 },
+      enabled: true,
+      phase: 0,
+      a: 0.5,
+      b: 0,
+      spread: 1,
+      depth: 1,
+      offset: 0,
+      unipolar: false,
+      smooth: 0,
+      rough: 0,
+      bits: 0,
+    });
+    const [kept] = migratePatch(stored({ sources: [source({ enabled: false, depth: -0.5, smooth: 0.2 })] })).sources;
+    expect(kept).toMatchObject({ enabled: false, depth: -0.5, smooth: 0.2, phase: 0 });
   });
 
   test('fills up to 16 sources with off sines whose rate grows with the slot, and cuts longer lists', () => {

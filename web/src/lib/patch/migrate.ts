@@ -1,5 +1,5 @@
 import { shapeEntry } from '../catalogue/shapeInfo';
-import { defaultOutput, fillerSource, readerOutput } from './records';
+import { defaultOutput, fillerSource, readerOutput, startSettings } from './records';
 import type { Patch } from './types';
 import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
 
@@ -45,8 +45,11 @@ function migrateSource(source: Fields): void {
   const entry = shapeEntry(shape.kind as string);
   if (source.a === undefined) source.a = source.skew !== undefined ? source.skew : entry.a.start;
   if (source.b === undefined) source.b = entry.b.start;
-  if (source.spread === undefined) source.spread = 1;
-  if (source.bits === undefined) source.bits = 0;
+  // Every other missing key takes the plug-in reader's default, so the page shows what plays
+  // and never meets a source without, say, a phase.
+  for (const [key, value] of Object.entries({ enabled: true, ...startSettings })) {
+    if (source[key] === undefined) source[key] = value;
+  }
   delete source.skew;
 }
 

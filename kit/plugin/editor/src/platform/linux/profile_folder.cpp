@@ -1,5 +1,7 @@
 #include "profile_folder.hpp"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -7,10 +9,27 @@
 
 namespace editor::chromium {
 
+namespace {
+
+// While a browser runs on a user-data folder it keeps there a link "SingletonLock" to
+// "<host>-<pid>". A second browser started on the same folder hands its page to the first and
+// ends, so a second editor open at the same time could not start at all.
+bool held_by_running_browser(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(folder / "SingletonLock", error);
+    const auto dash = target.rfind('-');
+    if (error || dash == std::string::npos) return false;
+    const long pid = std::strtol(target.c_str() + dash + 1, nullptr, 10);
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
 std::optional<ProfileFolder>
 ProfileFolder::make(const std::optional<std::filesystem::path>& given) {
     std::error_code error;
-    if (given) {
+    // A folder another editor's browser holds leaves this one a temporary folder of its own.
+    if (given && !held_by_running_browser(*given)) {
         std::filesystem::create_directories(*given, error);
         if (error) return std::nullopt;
         return ProfileFolder(*given, false);

@@ -5,8 +5,8 @@
 
 namespace editor::chromium {
 
-// The browser's user-data folder: a given folder, made when missing and kept; or, without one,
-// a new temporary folder removed with its owner.
+// The browser's user-data folder: a given folder, made when missing and kept; or, without one
+// or while a running browser holds the given one, a new temporary folder removed with its owner.
 class ProfileFolder {
 public:
     static std::optional<ProfileFolder> make(const std::optional<std::filesystem::path>& given);
