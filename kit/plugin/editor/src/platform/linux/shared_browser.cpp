@@ -20,6 +20,12 @@ std::map<std::filesystem::path, std::weak_ptr<SharedBrowser>>& running() {
     return browsers;
 }
 
+// One spelling per folder: "a/./b/" and "a/b" are the same folder.
+std::filesystem::path folder_key(const std::filesystem::path& folder) {
+    const std::filesystem::path normal = folder.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
 } // namespace
 
 std::shared_ptr<SharedBrowser>
@@ -27,7 +33,7 @@ SharedBrowser::for_folder(const std::optional<std::filesystem::path>& folder, co
                           bool window, Clock::time_point deadline) {
     auto& browsers = running();
     std::erase_if(browsers, [](const auto& entry) { return entry.second.expired(); });
-    const auto key = folder ? std::optional(folder->lexically_normal()) : std::nullopt;
+    const auto key = folder ? std::optional(folder_key(*folder)) : std::nullopt;
     if (key) {
         const auto found = browsers.find(*key);
         if (found != browsers.end()) {
