@@ -83,23 +83,8 @@ AssetResponse serve(const AssetRequest& request) {
     return {404, {}, bytes_of("Not found")};
 }
 
-std::string command_line(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::replace(text.begin(), text.end(), '\0', ' ');
-    return text;
-}
-
-// The browser processes among this process's children (not their helpers).
-std::vector<pid_t> browser_processes() {
-    std::vector<pid_t> browsers;
-    for (const pid_t pid : editor_tests::child_processes()) {
-        if (command_line(pid).find("--remote-debugging-pipe") != std::string::npos) {
-            browsers.push_back(pid);
-        }
-    }
-    return browsers;
-}
+using editor_tests::browser_processes;
+using editor_tests::command_line;
 
 class ChromiumWebViewTest : public ::testing::Test {
 protected:
