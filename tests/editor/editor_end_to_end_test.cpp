@@ -5,10 +5,9 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <algorithm>
-#include <host_tool/plugin_file.hpp>
-#include <cstdlib>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <host_tool/editor_session.hpp>
 #include <host_tool/event_text.hpp>
 #include <host_tool/player.hpp>
+#include <host_tool/plugin_file.hpp>
 #include <iostream>
 #include <json/parse.hpp>
 #include <json/write.hpp>
@@ -149,7 +149,8 @@ bool play_until(std::span<const Played> instances, const std::function<bool()>& 
         }
         EditorSession::run_all_until(sessions, due);
         for (const Played& instance : instances) {
-            if (instance.session != nullptr) instance.record->take_traffic(instance.session->page());
+            if (instance.session != nullptr)
+                instance.record->take_traffic(instance.session->page());
             if (after_traffic) after_traffic();
             const auto played = host_tool::play(
                 *instance.plugin, play, [&](std::uint64_t, const clap_event_header& event) {
@@ -192,7 +193,8 @@ protected:
     bool play_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
         const Played self{plugin, session.get(), &record};
         return ::play_until(std::span(&self, 1), done, limit, [&] {
-            if (first_init_at == Clock::time_point() && first_call("plugin_init") < traffic.size()) {
+            if (first_init_at == Clock::time_point() &&
+                first_call("plugin_init") < traffic.size()) {
                 first_init_at = Clock::now();
             }
         });
@@ -450,9 +452,8 @@ protected:
         play_until([&] { return Clock::now() >= end; }, time + 1s);
     }
 
-    const std::filesystem::path local =
-        std::filesystem::temp_directory_path() /
-        ("zentrel-local-app-data-" + std::to_string(::getpid()));
+    const std::filesystem::path local = std::filesystem::temp_directory_path() /
+                                        ("zentrel-local-app-data-" + std::to_string(::getpid()));
     std::optional<std::string> previous_local;
     std::optional<host_tool::PluginFile> file; // outlives the instances
     std::array<Instance, 2> instances;

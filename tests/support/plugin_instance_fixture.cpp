@@ -1,8 +1,8 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <clap/ext/state.h>
-#include <host_tool/memory_streams.hpp>
 #include <cstdint>
+#include <host_tool/memory_streams.hpp>
 #include <string>
 
 namespace plugin_tests {
@@ -37,12 +37,11 @@ std::optional<std::string> saved_state(const clap_plugin& plugin) {
         static_cast<const clap_plugin_state*>(plugin.get_extension(&plugin, CLAP_EXT_STATE));
     if (state == nullptr) return std::nullopt;
     std::string text;
-    const clap_ostream output{&text, [](const clap_ostream* stream, const void* buffer,
-                                        std::uint64_t size) {
-                                  static_cast<std::string*>(stream->ctx)
-                                      ->append(static_cast<const char*>(buffer), size);
-                                  return static_cast<std::int64_t>(size);
-                              }};
+    const clap_ostream output{
+        &text, [](const clap_ostream* stream, const void* buffer, std::uint64_t size) {
+            static_cast<std::string*>(stream->ctx)->append(static_cast<const char*>(buffer), size);
+            return static_cast<std::int64_t>(size);
+        }};
     if (!state->save(&plugin, &output)) return std::nullopt;
     return text;
 }

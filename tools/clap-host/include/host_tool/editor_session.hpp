@@ -34,8 +34,7 @@ public:
     void run_until(Clock::time_point deadline);
     // The same for the editors of several plug-in instances of one host, in one loop: each
     // descriptor goes to the instance that registered it.
-    static void run_all_until(std::span<EditorSession* const> sessions,
-                              Clock::time_point deadline);
+    static void run_all_until(std::span<EditorSession* const> sessions, Clock::time_point deadline);
     // Runs until the request is answered or the time limit passes.
     json::Result<json::Value, std::string> wait_for(std::uint64_t request,
                                                     std::chrono::milliseconds limit);

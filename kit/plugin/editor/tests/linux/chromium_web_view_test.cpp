@@ -75,10 +75,10 @@ AssetResponse serve(const AssetRequest& request) {
         return {200, {{"Content-Type", "text/html"}}, bytes_of(child_html)};
     }
     if (request.uri == "http://fixture.localhost/sandboxed.html") {
-        return {200,
-                {{"Content-Type", "text/html"},
-                 {"Content-Security-Policy", "sandbox allow-scripts"}},
-                bytes_of(sandboxed_html)};
+        return {
+            200,
+            {{"Content-Type", "text/html"}, {"Content-Security-Policy", "sandbox allow-scripts"}},
+            bytes_of(sandboxed_html)};
     }
     return {404, {}, bytes_of("Not found")};
 }
@@ -409,7 +409,7 @@ TEST_F(ChromiumWebViewTest, WebViewsOfOneDataFolderShareOneBrowserWithPagesOfThe
     WebViewSetup first_setup = setup();
     first_setup.context.data_folder = folder;
     WebViewSetup second_setup = setup_into(other);
-    second_setup.context.data_folder = folder / "." ;
+    second_setup.context.data_folder = folder / ".";
     auto first = create(std::move(first_setup));
     auto second = create(std::move(second_setup));
     ASSERT_NE(first, nullptr);
@@ -418,9 +418,8 @@ TEST_F(ChromiumWebViewTest, WebViewsOfOneDataFolderShareOneBrowserWithPagesOfThe
     EXPECT_EQ(browser_processes().size(), 1u);
 
     const std::vector<WebView*> both{first.get(), second.get()};
-    ASSERT_TRUE(pump_until(both, [&] {
-        return messages.size() >= 3 && other.messages.size() >= 3;
-    }));
+    ASSERT_TRUE(
+        pump_until(both, [&] { return messages.size() >= 3 && other.messages.size() >= 3; }));
     for (const Record* record : {&own, &other}) {
         EXPECT_EQ(record->messages[0], "page script sees set up, ipc object, binding undefined");
         EXPECT_EQ(std::count_if(record->requests.begin(), record->requests.end(),
@@ -434,8 +433,7 @@ TEST_F(ChromiumWebViewTest, WebViewsOfOneDataFolderShareOneBrowserWithPagesOfThe
     EXPECT_TRUE(second->set_bounds({0, 0, 900, 560}));
     EXPECT_TRUE(first->set_visible(false));
     EXPECT_TRUE(pump_until(both, [&] { return received("visibility hidden"); }));
-    EXPECT_EQ(ask(*first, "[innerWidth, innerHeight, document.visibilityState]"),
-              "590,380,hidden");
+    EXPECT_EQ(ask(*first, "[innerWidth, innerHeight, document.visibilityState]"), "590,380,hidden");
     EXPECT_EQ(ask(*second, "[innerWidth, innerHeight, document.visibilityState]", other.messages),
               "900,560,visible");
     const auto answers = [](const std::vector<std::string>& posted) {
@@ -483,9 +481,8 @@ TEST_F(ChromiumWebViewTest, OnlyThePagesOwnMainFrameAndOriginReachTheHost) {
     // The sandboxed document posts, then goes back to the fixture page, whose messages come
     // after anything the sandboxed one sent.
     EXPECT_TRUE(view->evaluate_script("location.href = '/sandboxed.html'"));
-    ASSERT_TRUE(pump_until(*view, [&] {
-        return received("page script sees set up, ipc object, binding undefined");
-    }));
+    ASSERT_TRUE(pump_until(
+        *view, [&] { return received("page script sees set up, ipc object, binding undefined"); }));
     EXPECT_NE(std::find_if(requests.begin(), requests.end(),
                            [](const AssetRequest& r) {
                                return r.uri == "http://fixture.localhost/sandboxed.html";

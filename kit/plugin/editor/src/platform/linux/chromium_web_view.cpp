@@ -59,16 +59,16 @@ std::unique_ptr<WebView> ChromiumWebView::create(WebViewSetup setup) {
     auto browser =
         SharedBrowser::for_folder(setup.context.data_folder, setup.bounds, window, deadline);
     if (!browser) return nullptr;
-    std::unique_ptr<ChromiumWebView> view(new ChromiumWebView(std::move(setup), std::move(browser)));
+    std::unique_ptr<ChromiumWebView> view(
+        new ChromiumWebView(std::move(setup), std::move(browser)));
     if (!view->start(deadline)) return nullptr;
     return view;
 }
 
 ChromiumWebView::ChromiumWebView(WebViewSetup setup, std::shared_ptr<SharedBrowser> browser)
     : setup_(std::move(setup)), browser_(std::move(browser)),
-      control_(ControlChannel::from_environment()),
-      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), events_(::epoll_create1(EPOLL_CLOEXEC)),
-      bounds_(setup_.bounds) {}
+      control_(ControlChannel::from_environment()), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      events_(::epoll_create1(EPOLL_CLOEXEC)), bounds_(setup_.bounds) {}
 
 ChromiumWebView::~ChromiumWebView() {
     if (!target_.empty()) browser_->close_page(target_, session_);
@@ -220,11 +220,11 @@ void ChromiumWebView::answer_request(const json::Object& params) {
         headers.emplace_back(object({{"name", name}, {"value", value}}));
     }
     browser_->devtools().send("Fetch.fulfillRequest",
-                   object({{"requestId", *request_id},
-                           {"responseCode", response.status},
-                           {"responseHeaders", std::move(headers)},
-                           {"body", base64_encode(response.body)}}),
-                   session_);
+                              object({{"requestId", *request_id},
+                                      {"responseCode", response.status},
+                                      {"responseHeaders", std::move(headers)},
+                                      {"body", base64_encode(response.body)}}),
+                              session_);
 }
 
 void ChromiumWebView::on_control_request(const json::Value& id, const json::Object& request) {
@@ -237,23 +237,24 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
     };
     if (const json::Value* script = request.find("evaluate")) {
         browser_->devtools().send("Runtime.evaluate",
-                       object({{"expression", string_of(script)},
-                               {"returnByValue", true},
-                               {"awaitPromise", true}}),
-                       session_, [answer](DevToolsSession::Reply reply) {
-                           answer(evaluation_result(std::move(reply)));
-                       });
+                                  object({{"expression", string_of(script)},
+                                          {"returnByValue", true},
+                                          {"awaitPromise", true}}),
+                                  session_, [answer](DevToolsSession::Reply reply) {
+                                      answer(evaluation_result(std::move(reply)));
+                                  });
     } else if (const json::Value* path = request.find("screenshot")) {
-        browser_->devtools().send("Page.captureScreenshot", object({{"format", "png"}}), session_,
-                       [answer, file = string_of(path)](DevToolsSession::Reply reply) {
-                           if (!reply) return answer(std::move(reply));
-                           const auto png = base64_decode(string_of(member(*reply, "data")));
-                           std::ofstream out(file, std::ios::binary);
-                           if (!png || !(out << *png) || !out.flush()) {
-                               return answer(json::fail("Couldn't save the screenshot as " + file));
-                           }
-                           answer(json::Value(true));
-                       });
+        browser_->devtools().send(
+            "Page.captureScreenshot", object({{"format", "png"}}), session_,
+            [answer, file = string_of(path)](DevToolsSession::Reply reply) {
+                if (!reply) return answer(std::move(reply));
+                const auto png = base64_decode(string_of(member(*reply, "data")));
+                std::ofstream out(file, std::ios::binary);
+                if (!png || !(out << *png) || !out.flush()) {
+                    return answer(json::fail("Couldn't save the screenshot as " + file));
+                }
+                answer(json::Value(true));
+            });
     } else {
         answer(json::fail(std::string("Unknown request")));
     }
@@ -261,8 +262,8 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
 
 bool ChromiumWebView::evaluate_script(std::string_view script) {
     if (control_) control_->note("evaluated", script);
-    return browser_->devtools().send("Runtime.evaluate", object({{"expression", std::string(script)}}),
-                          session_);
+    return browser_->devtools().send("Runtime.evaluate",
+                                     object({{"expression", std::string(script)}}), session_);
 }
 
 bool ChromiumWebView::set_bounds(const Bounds& bounds) {
@@ -294,11 +295,11 @@ bool ChromiumWebView::apply_metrics() {
         return std::max<long>(1, std::lround(static_cast<double>(pixels) / zoom_));
     };
     return browser_->devtools().send("Emulation.setDeviceMetricsOverride",
-                          object({{"width", css(bounds_.width)},
-                                  {"height", css(bounds_.height)},
-                                  {"deviceScaleFactor", zoom_},
-                                  {"mobile", false}}),
-                          session_);
+                                     object({{"width", css(bounds_.width)},
+                                             {"height", css(bounds_.height)},
+                                             {"deviceScaleFactor", zoom_},
+                                             {"mobile", false}}),
+                                     session_);
 }
 
 // A visible window follows the bounds' size; a minimised one takes it when shown again.

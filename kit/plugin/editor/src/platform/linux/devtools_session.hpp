@@ -13,8 +13,9 @@
 namespace editor::chromium {
 
 // One DevTools connection to the browser: commands with numbered replies, and events, all
-// carried on a MessagePipe, for the browser itself and for every page session attached to it. Events and replies are handled when the owner asks for them
-// (dispatch_available), on the owner's thread; only `call` waits, for the one reply it needs.
+// carried on a MessagePipe, for the browser itself and for every page session attached to it.
+// Events and replies are handled when the owner asks for them (dispatch_available), on the owner's
+// thread; only `call` waits, for the one reply it needs.
 class DevToolsSession {
 public:
     // An event: its method, its params and the session it came from (empty for the browser's).

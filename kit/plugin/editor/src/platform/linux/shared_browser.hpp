@@ -31,8 +31,8 @@ public:
     // or with `window` in a visible application window of the given size). Null when it can't
     // be started.
     static std::shared_ptr<SharedBrowser>
-    for_folder(const std::optional<std::filesystem::path>& folder, const Bounds& size,
-               bool window, Clock::time_point deadline);
+    for_folder(const std::optional<std::filesystem::path>& folder, const Bounds& size, bool window,
+               Clock::time_point deadline);
 
     SharedBrowser(const SharedBrowser&) = delete;
     SharedBrowser& operator=(const SharedBrowser&) = delete;
