@@ -15,17 +15,6 @@ using plugin_tests::PluginInstanceTest;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// A host's output stream that keeps what it is given.
-struct TextOutput {
-    std::string text;
-    clap_ostream record{this,
-                        [](const clap_ostream* stream, const void* buffer, std::uint64_t size) {
-                            static_cast<TextOutput*>(stream->ctx)
-                                ->text.append(static_cast<const char*>(buffer), size);
-                            return static_cast<std::int64_t>(size);
-                        }};
-};
-
 class StateTest : public PluginInstanceTest {
 protected:
     void SetUp() override {
@@ -35,11 +24,7 @@ protected:
         ASSERT_NE(state, nullptr);
     }
 
-    std::optional<std::string> save() const {
-        TextOutput output;
-        if (!state->save(plugin, &output.record)) return std::nullopt;
-        return output.text;
-    }
+    std::optional<std::string> save() const { return plugin_tests::saved_state(*plugin); }
 
     bool load(std::string text) const {
         const host_tool::MemoryInput input(std::move(text));

@@ -5,7 +5,9 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +15,12 @@
 #include <host_tool/editor_session.hpp>
 #include <host_tool/event_text.hpp>
 #include <host_tool/player.hpp>
+#include <host_tool/plugin_file.hpp>
 #include <iostream>
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdlib.h>
 
@@ -125,6 +129,103 @@ std::string enter_script(std::string_view selector, std::string_view value) {
            "field.dispatchEvent(new Event('change', {bubbles: true})); return 'clicked'; })()";
 }
 
+// What one editor's page and its instance did: the traffic between page and plug-in, in the
+// order the control channel saw it, and the MIDI the instance sent.
+struct EditorRecord {
+    std::vector<Traffic> traffic;
+    std::vector<std::string> midi;
+
+    // Appends the traffic the page's control channel has taken in.
+    void take_traffic(host_tool::PageControl& page) {
+        for (const auto& note : page.take_notes()) {
+            std::string_view text = note.text;
+            const bool from_page = note.kind == "posted";
+            if (!from_page) {
+                ASSERT_TRUE(text.starts_with(reply_prefix) && text.ends_with(")")) << text;
+                text = text.substr(reply_prefix.size(), text.size() - reply_prefix.size() - 1);
+            }
+            auto message = json::parse(text);
+            ASSERT_TRUE(message.ok() && message->is(json::Value::Kind::Object)) << text;
+            traffic.push_back({from_page, *message});
+        }
+    }
+
+    std::size_t count_calls(std::string_view cmd, std::size_t from = 0) const {
+        return static_cast<std::size_t>(
+            std::count_if(traffic.begin() + static_cast<std::ptrdiff_t>(from), traffic.end(),
+                          [&](const Traffic& t) { return t.is_call(cmd); }));
+    }
+    // Where the reply to a call of the page was delivered, or traffic.size().
+    std::size_t reply_to(std::size_t call) const {
+        for (std::size_t i = call + 1; i < traffic.size(); ++i) {
+            if (!traffic[i].from_page && traffic[i].text("type") == "reply" &&
+                traffic[i].id() == traffic[call].id()) {
+                return i;
+            }
+        }
+        return traffic.size();
+    }
+    std::size_t first_call(std::string_view cmd, std::size_t from = 0) const {
+        for (std::size_t i = from; i < traffic.size(); ++i) {
+            if (traffic[i].is_call(cmd)) return i;
+        }
+        return traffic.size();
+    }
+    bool sent_midi(std::string_view prefix, std::size_t from = 0) const {
+        return std::any_of(midi.begin() + static_cast<std::ptrdiff_t>(from), midi.end(),
+                           [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+};
+
+// One 10 ms block per call, no transport.
+host_tool::PlaySettings block_settings() {
+    host_tool::PlaySettings settings;
+    settings.frames = 480;
+    settings.block_size = 480;
+    settings.transport = std::nullopt;
+    return settings;
+}
+
+// A plug-in instance the tests play, with its editor while it is open.
+struct Played {
+    const clap_plugin* plugin;
+    EditorSession* session; // null once the editor is closed
+    EditorRecord* record;
+};
+
+// Plays one block after another in real time on every instance, serving their editors in one
+// loop in between as the host's main thread would, until `done` holds; `after_traffic` sees
+// each new batch of traffic.
+bool play_until(std::span<const Played> instances, const std::function<bool()>& done,
+                std::chrono::milliseconds limit, const std::function<void()>& after_traffic = {}) {
+    const host_tool::PlaySettings play = block_settings();
+    const auto deadline = Clock::now() + limit;
+    const auto block = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(play.block_size / play.sample_rate));
+    auto due = Clock::now();
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        due += block;
+        std::vector<EditorSession*> sessions;
+        for (const Played& instance : instances) {
+            if (instance.session != nullptr) sessions.push_back(instance.session);
+        }
+        EditorSession::run_all_until(sessions, due);
+        for (const Played& instance : instances) {
+            if (instance.session != nullptr)
+                instance.record->take_traffic(instance.session->page());
+            if (after_traffic) after_traffic();
+            const auto played = host_tool::play(
+                *instance.plugin, play, [&](std::uint64_t, const clap_event_header& event) {
+                    const std::string line = host_tool::event_line(0, event);
+                    instance.record->midi.push_back(line.substr(line.find(' ') + 1));
+                });
+            if (!played) return false;
+        }
+    }
+    return true;
+}
+
 class EditorEndToEnd : public plugin_tests::PluginInstanceTest {
 protected:
     void SetUp() override {
@@ -153,24 +254,13 @@ protected:
 
     // Plays block after block in real time, serving the editor in between, until `done` holds.
     bool play_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-        const auto deadline = Clock::now() + limit;
-        const auto block = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(play.block_size / play.sample_rate));
-        auto due = Clock::now();
-        while (!done()) {
-            if (Clock::now() > deadline) return false;
-            due += block;
-            session->run_until(due);
-            take_traffic();
-            const auto played =
-                host_tool::play(*plugin, play, [&](std::uint64_t, const clap_event_header& event) {
-                    const std::string line = host_tool::event_line(0, event);
-                    midi.push_back(line.substr(line.find(' ') + 1));
-                });
-            if (!played) return false;
-            if (also_serve && !also_serve()) return false;
-        }
-        return true;
+        const Played self{plugin, session.get(), &record};
+        return ::play_until(std::span(&self, 1), done, limit, [&] {
+            if (first_init_at == Clock::time_point() &&
+                first_call("plugin_init") < traffic.size()) {
+                first_init_at = Clock::now();
+            }
+        });
     }
 
     void play_for(std::chrono::milliseconds time) {
@@ -178,47 +268,15 @@ protected:
         play_until([&] { return Clock::now() >= end; }, time + 1s);
     }
 
-    void take_traffic() {
-        for (const auto& note : session->page().take_notes()) {
-            std::string_view text = note.text;
-            const bool from_page = note.kind == "posted";
-            if (!from_page) {
-                ASSERT_TRUE(text.starts_with(reply_prefix) && text.ends_with(")")) << text;
-                text = text.substr(reply_prefix.size(), text.size() - reply_prefix.size() - 1);
-            }
-            auto message = json::parse(text);
-            ASSERT_TRUE(message.ok() && message->is(json::Value::Kind::Object)) << text;
-            traffic.push_back({from_page, *message});
-            if (first_init_at == Clock::time_point() && traffic.back().is_call("plugin_init")) {
-                first_init_at = Clock::now();
-            }
-        }
-    }
-
     std::size_t count_calls(std::string_view cmd, std::size_t from = 0) const {
-        return static_cast<std::size_t>(
-            std::count_if(traffic.begin() + static_cast<std::ptrdiff_t>(from), traffic.end(),
-                          [&](const Traffic& t) { return t.is_call(cmd); }));
+        return record.count_calls(cmd, from);
     }
-    // Where the reply to a call of the page was delivered, or traffic.size().
-    std::size_t reply_to(std::size_t call) const {
-        for (std::size_t i = call + 1; i < traffic.size(); ++i) {
-            if (!traffic[i].from_page && traffic[i].text("type") == "reply" &&
-                traffic[i].id() == traffic[call].id()) {
-                return i;
-            }
-        }
-        return traffic.size();
-    }
+    std::size_t reply_to(std::size_t call) const { return record.reply_to(call); }
     std::size_t first_call(std::string_view cmd, std::size_t from = 0) const {
-        for (std::size_t i = from; i < traffic.size(); ++i) {
-            if (traffic[i].is_call(cmd)) return i;
-        }
-        return traffic.size();
+        return record.first_call(cmd, from);
     }
     bool sent_midi(std::string_view prefix, std::size_t from = 0) const {
-        return std::any_of(midi.begin() + static_cast<std::ptrdiff_t>(from), midi.end(),
-                           [&](const std::string& line) { return line.starts_with(prefix); });
+        return record.sent_midi(prefix, from);
     }
     json::Result<json::Value, std::string> evaluate(const std::string& script) {
         return session->wait_for(session->page().request_evaluation(script), 10s);
@@ -249,18 +307,10 @@ protected:
     }
 
     host_tool::FdWatch watch;
-    host_tool::PlaySettings play = [] {
-        host_tool::PlaySettings settings;
-        settings.frames = 480; // one 10 ms block per call
-        settings.block_size = 480;
-        settings.transport = std::nullopt;
-        return settings;
-    }();
     std::unique_ptr<EditorSession> session;
-    // Another instance's turn in each block, when a test runs two; false ends the playing.
-    std::function<bool()> also_serve;
-    std::vector<Traffic> traffic;
-    std::vector<std::string> midi;
+    EditorRecord record;
+    std::vector<Traffic>& traffic = record.traffic;
+    std::vector<std::string>& midi = record.midi;
     Clock::time_point opening;
     Clock::time_point first_init_at;
 };
@@ -455,96 +505,160 @@ TEST_F(EditorEndToEnd, AUserEditsRoutesSavesLoadsAndReopens) {
               "Out 3: from 1A, to CC 30 on channel 1. Click to edit it");
 }
 
-// A second instance of the plug-in in the same host, with its own editor open beside the first:
-// both web views keep their data in the one folder the host's user has.
-class TwoEditors : public EditorEndToEnd {
-protected:
-    void SetUp() override {
-        data_folder.emplace("LOCALAPPDATA");
-        EditorEndToEnd::SetUp();
-        if (HasFatalFailure()) return;
-        second_host.watch_descriptors(second_watch);
-        auto created = host_tool::PluginHandle::create(*file, second_host.record());
-        ASSERT_TRUE(created.ok()) << created.error();
-        second_handle.emplace(std::move(created).value());
-        second = &second_handle->plugin();
-        ASSERT_TRUE(second->init(second));
-        ASSERT_TRUE(second->activate(second, 48000, 1, 1024));
-        ASSERT_TRUE(second->start_processing(second));
-        auto editor = EditorSession::open(*second, second_watch, false);
-        ASSERT_TRUE(editor.ok()) << editor.error();
-        second_session = std::move(editor).value();
-        also_serve = [this] {
-            second_session->run_until(Clock::now());
-            for (const auto& note : second_session->page().take_notes()) {
-                if (note.kind == "posted") second_posts.push_back(note.text);
-            }
-            const auto played =
-                host_tool::play(*second, play, [&](std::uint64_t, const clap_event_header& event) {
-                    const std::string line = host_tool::event_line(0, event);
-                    second_midi.push_back(line.substr(line.find(' ') + 1));
-                });
-            return played ? true : false;
-        };
-    }
+// The patch a saved plug-in state holds: the controller of its first output.
+std::optional<std::uint64_t> saved_first_cc(const clap_plugin& plugin) {
+    const auto saved = plugin_tests::saved_state(plugin);
+    if (!saved) return std::nullopt;
+    const auto state = json::parse(*saved);
+    if (!state || !state->is(json::Value::Kind::Object)) return std::nullopt;
+    const json::Value* patch = state->as_object().find("patch");
+    const json::Value* outputs = patch != nullptr ? patch->as_object().find("outputs") : nullptr;
+    if (outputs == nullptr || outputs->as_array().empty()) return std::nullopt;
+    const json::Value* cc = outputs->as_array().front().as_object().find("cc");
+    return cc != nullptr && cc->is(json::Value::Kind::Unsigned) ? std::optional(cc->as_unsigned())
+                                                                : std::nullopt;
+}
 
-    void TearDown() override {
-        also_serve = nullptr;
-        if (second_session) {
-            second_session.reset();
-            second->stop_processing(second);
-            second->deactivate(second);
-        }
-        EditorEndToEnd::TearDown();
-    }
+// One plug-in instance of the host, with a host record of its own as a host gives each
+// instance, and its editor.
+struct Instance {
+    plugin_tests::LoggingHost host;
+    host_tool::FdWatch watch;
+    std::optional<host_tool::PluginHandle> handle;
+    std::unique_ptr<EditorSession> session; // closed before the instance goes
+    EditorRecord record;
 
-    std::size_t second_calls(std::string_view cmd) const {
-        const std::string key = "\"cmd\":\"" + std::string(cmd) + "\"";
-        return static_cast<std::size_t>(
-            std::count_if(second_posts.begin(), second_posts.end(), [&](const std::string& text) {
-                return text.find(key) != std::string::npos;
-            }));
+    const clap_plugin& plugin() const { return handle->plugin(); }
+    Played played() { return {&plugin(), session.get(), &record}; }
+    json::Result<json::Value, std::string> evaluate(const std::string& script) {
+        return session->wait_for(session->page().request_evaluation(script), 10s);
     }
-    std::string second_page_text(const std::string& selector) {
-        const auto text = second_session->wait_for(
-            second_session->page().request_evaluation("(document.querySelector(" +
-                                                      json::write(json::Value(selector)) +
-                                                      ")?.textContent ?? '').trim()"),
-            10s);
-        return text.ok() && text->is(json::Value::Kind::String) ? text->as_string() : "";
-    }
-
-    std::optional<TemporaryFolderVariable> data_folder;
-    plugin_tests::LoggingHost second_host;
-    host_tool::FdWatch second_watch;
-    std::optional<host_tool::PluginHandle> second_handle;
-    const clap_plugin* second = nullptr;
-    std::unique_ptr<EditorSession> second_session;
-    std::vector<std::string> second_posts;
-    std::vector<std::string> second_midi;
 };
 
-// Editing the patch in one editor changes that instance only: the other page keeps its patch,
-// sends nothing, and its instance keeps playing what it played.
-TEST_F(TwoEditors, EditingOneLeavesTheOther) {
-    ASSERT_TRUE(play_until([&] { return second_calls("live_values") >= 3; }));
-    EXPECT_EQ(second_calls("set_patch"), 1u);
-    EXPECT_EQ(second_page_text(".editor-head strong"), "1 · Sine");
+// The editors of two instances of one plug-in file open at once, in one host. Both web views
+// use the same data folder (LOCALAPPDATA points at a temporary folder), as every instance
+// does; the first instance plays controller 16, the second controller 17.
+class TwoEditorsEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(editor_tests::adopt_orphans());
+        if (const char* set = std::getenv("LOCALAPPDATA")) previous_local = set;
+        ::setenv("LOCALAPPDATA", local.c_str(), 1);
+        auto opened = host_tool::PluginFile::open(plugin_tests::clap_file());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        file.emplace(std::move(opened).value());
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            Instance& instance = instances[i];
+            instance.host.watch_descriptors(instance.watch);
+            auto created = host_tool::PluginHandle::create(*file, instance.host.record());
+            ASSERT_TRUE(created.ok()) << created.error();
+            instance.handle.emplace(std::move(created).value());
+            plugin_tests::start_plugin(instance.plugin(), sine_patch(16 + static_cast<int>(i)));
+        }
+        for (Instance& instance : instances) {
+            auto editor = EditorSession::open(instance.plugin(), instance.watch, false);
+            ASSERT_TRUE(editor.ok()) << editor.error();
+            instance.session = std::move(editor).value();
+            ASSERT_EQ(instance.watch.watched().size(), 1u);
+        }
+        ASSERT_TRUE(play_until([&] {
+            return first.record.count_calls("live_values") >= 3 &&
+                   second.record.count_calls("live_values") >= 3;
+        }));
+    }
 
-    act(click_script("[role=radiogroup][aria-label='Wave shapes'] [role=radio]", "Saw"));
+    // Closing both editors ends the browser: no process is left for this one to adopt.
+    void TearDown() override {
+        for (Instance& instance : instances) {
+            instance.session.reset();
+            EXPECT_TRUE(instance.watch.watched().empty());
+        }
+        EXPECT_TRUE(editor_tests::no_child_processes_within(10s));
+        for (Instance& instance : instances) {
+            if (!instance.handle) continue;
+            instance.plugin().stop_processing(&instance.plugin());
+            instance.plugin().deactivate(&instance.plugin());
+        }
+        if (previous_local) {
+            ::setenv("LOCALAPPDATA", previous_local->c_str(), 1);
+        } else {
+            ::unsetenv("LOCALAPPDATA");
+        }
+        std::filesystem::remove_all(local);
+    }
+
+    bool play_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        const Played both[] = {first.played(), second.played()};
+        return ::play_until(both, done, limit);
+    }
+    void play_for(std::chrono::milliseconds time) {
+        const auto end = Clock::now() + time;
+        play_until([&] { return Clock::now() >= end; }, time + 1s);
+    }
+
+    const std::filesystem::path local = std::filesystem::temp_directory_path() /
+                                        ("zentrel-local-app-data-" + std::to_string(::getpid()));
+    std::optional<std::string> previous_local;
+    std::optional<host_tool::PluginFile> file; // outlives the instances
+    std::array<Instance, 2> instances;
+    Instance& first = instances[0];
+    Instance& second = instances[1];
+};
+
+// Both pages run in one browser on the shared folder, each on its own descriptor; a patch
+// posted from the first page changes only the first instance's output and saved state, while
+// the second page and output go on as they were.
+TEST_F(TwoEditorsEndToEnd, AnEditInOnePageChangesOnlyItsOwnInstance) {
+    const auto browsers = editor_tests::browser_processes();
+    ASSERT_EQ(browsers.size(), 1u);
+    const std::string folder = (local / "Korvane Zentrel" / "PluginWebView").string();
+    EXPECT_NE(editor_tests::command_line(browsers[0]).find("--user-data-dir=" + folder),
+              std::string::npos);
+    EXPECT_NE(first.watch.watched().begin()->first, second.watch.watched().begin()->first);
+
     ASSERT_TRUE(play_until([&] {
-        const auto sent = last_sent_patch();
-        return sent && json::write(*sent).find(R"("kind":"saw")") != std::string::npos;
+        return first.record.sent_midi("midi b0 10 ") && second.record.sent_midi("midi b0 11 ");
     }));
-    const std::size_t heard = second_midi.size();
-    play_for(1s);
-    EXPECT_EQ(page_text(".editor-head strong"), "1 · Saw");
-    EXPECT_EQ(second_page_text(".editor-head strong"), "1 · Sine");
-    EXPECT_EQ(second_calls("set_patch"), 1u);
-    EXPECT_TRUE(
-        std::any_of(second_midi.begin() + static_cast<std::ptrdiff_t>(heard), second_midi.end(),
-                    [](const std::string& line) { return line.starts_with("midi b0 10 "); }))
-        << "the other instance still sends its CC 16";
+    const std::size_t first_before = first.record.midi.size();
+    const std::size_t second_before = second.record.midi.size();
+    const std::size_t second_traffic = second.record.traffic.size();
+    ASSERT_TRUE(
+        first.evaluate(post_call_script("set_patch", json::Object({{"patch", sine_patch(20)}})))
+            .ok());
+    ASSERT_TRUE(play_until([&] { return first.record.sent_midi("midi b0 14 ", first_before); }));
+    const std::size_t first_changed = first.record.midi.size();
+    const std::size_t second_changed = second.record.midi.size();
+    play_for(300ms);
+
+    EXPECT_FALSE(first.record.sent_midi("midi b0 10 ", first_changed));
+    EXPECT_TRUE(second.record.sent_midi("midi b0 11 ", second_changed));
+    EXPECT_FALSE(second.record.sent_midi("midi b0 14 ", second_before));
+    EXPECT_EQ(saved_first_cc(first.plugin()), 20u);
+    EXPECT_EQ(saved_first_cc(second.plugin()), 17u);
+
+    // The second page sent no patch after its first one, heard of no load, and kept polling.
+    EXPECT_EQ(second.record.count_calls("set_patch"), 1u);
+    EXPECT_EQ(std::count_if(second.record.traffic.begin(), second.record.traffic.end(),
+                            [](const Traffic& t) { return t.text("type") == "loaded"; }),
+              0);
+    EXPECT_GT(second.record.count_calls("live_values", second_traffic), 0u);
+    EXPECT_EQ(first.record.count_calls("set_patch"), 2u);
+}
+
+// Closing one editor closes only its page: the other keeps its browser, its polls and its
+// edits.
+TEST_F(TwoEditorsEndToEnd, ClosingOneEditorLeavesTheOtherRunning) {
+    first.session.reset();
+    EXPECT_TRUE(first.watch.watched().empty());
+    EXPECT_EQ(editor_tests::browser_processes().size(), 1u);
+
+    const std::size_t traffic = second.record.traffic.size();
+    ASSERT_TRUE(play_until([&] { return second.record.count_calls("live_values", traffic) >= 5; }));
+    const std::size_t before = second.record.midi.size();
+    ASSERT_TRUE(
+        second.evaluate(post_call_script("set_patch", json::Object({{"patch", sine_patch(21)}})))
+            .ok());
+    EXPECT_TRUE(play_until([&] { return second.record.sent_midi("midi b0 15 ", before); }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "plugin_instance_fixture.hpp"
 
 #include <clap/ext/state.h>
+#include <cstdint>
 #include <host_tool/memory_streams.hpp>
 #include <string>
 
@@ -16,18 +17,33 @@ void PluginInstanceTest::SetUp() {
     plugin = &handle->plugin();
 }
 
-void PluginInstanceTest::start(std::optional<std::string_view> patch_json) {
-    ASSERT_TRUE(plugin->init(plugin));
-    if (patch_json) load_patch(*patch_json);
-    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 1024));
-    ASSERT_TRUE(plugin->start_processing(plugin));
+void start_plugin(const clap_plugin& plugin, std::optional<std::string_view> patch_json) {
+    ASSERT_TRUE(plugin.init(&plugin));
+    if (patch_json) load_patch_into(plugin, *patch_json);
+    ASSERT_TRUE(plugin.activate(&plugin, 48000, 1, 1024));
+    ASSERT_TRUE(plugin.start_processing(&plugin));
 }
 
-void PluginInstanceTest::load_patch(std::string_view patch_json) {
-    const auto* state = extension<clap_plugin_state>(CLAP_EXT_STATE);
+void load_patch_into(const clap_plugin& plugin, std::string_view patch_json) {
+    const auto* state =
+        static_cast<const clap_plugin_state*>(plugin.get_extension(&plugin, CLAP_EXT_STATE));
     ASSERT_NE(state, nullptr);
     const host_tool::MemoryInput input(state_with_patch(patch_json));
-    ASSERT_TRUE(state->load(plugin, input.record()));
+    ASSERT_TRUE(state->load(&plugin, input.record()));
+}
+
+std::optional<std::string> saved_state(const clap_plugin& plugin) {
+    const auto* state =
+        static_cast<const clap_plugin_state*>(plugin.get_extension(&plugin, CLAP_EXT_STATE));
+    if (state == nullptr) return std::nullopt;
+    std::string text;
+    const clap_ostream output{
+        &text, [](const clap_ostream* stream, const void* buffer, std::uint64_t size) {
+            static_cast<std::string*>(stream->ctx)->append(static_cast<const char*>(buffer), size);
+            return static_cast<std::int64_t>(size);
+        }};
+    if (!state->save(&plugin, &output)) return std::nullopt;
+    return text;
 }
 
 } // namespace plugin_tests

@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 #include <host_tool/plugin_file.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace plugin_tests {
+
+// init, then (with a patch) load that patch, activate at 48 kHz and start processing; fails
+// the test if any is refused.
+void start_plugin(const clap_plugin& plugin, std::optional<std::string_view> patch_json);
+// Loads the state {"patch": <patch_json>, "version": 1} through clap.state; fails the test if
+// it is refused.
+void load_patch_into(const clap_plugin& plugin, std::string_view patch_json);
+// What the plug-in saves through clap.state, or none when it refuses.
+std::optional<std::string> saved_state(const clap_plugin& plugin);
 
 // A fresh plug-in instance of the built .clap file, created (not initialised) for each test
 // by a host that keeps the plug-in's log.
@@ -15,12 +25,11 @@ class PluginInstanceTest : public testing::Test {
 protected:
     void SetUp() override;
 
-    // init, then (with a patch) load that patch, activate at 48 kHz and start processing;
-    // fails the test if any is refused.
-    void start(std::optional<std::string_view> patch_json = std::nullopt);
-    // Loads the state {"patch": <patch_json>, "version": 1} through clap.state; fails the
-    // test if it is refused.
-    void load_patch(std::string_view patch_json);
+    // start_plugin and load_patch_into for this instance.
+    void start(std::optional<std::string_view> patch_json = std::nullopt) {
+        start_plugin(*plugin, patch_json);
+    }
+    void load_patch(std::string_view patch_json) { load_patch_into(*plugin, patch_json); }
 
     template <class Extension>
     const Extension* extension(const char* id) const {

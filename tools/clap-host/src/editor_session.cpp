@@ -66,8 +66,14 @@ EditorSession::~EditorSession() {
 }
 
 void EditorSession::run_until(Clock::time_point deadline) {
+    EditorSession* const self = this;
+    run_all_until(std::span(&self, 1), deadline);
+}
+
+void EditorSession::run_all_until(std::span<EditorSession* const> sessions,
+                                  Clock::time_point deadline) {
     do {
-        poll_once(deadline);
+        poll_once(sessions, deadline);
     } while (Clock::now() < deadline);
 }
 
@@ -78,30 +84,44 @@ json::Result<json::Value, std::string> EditorSession::wait_for(std::uint64_t req
         if (Clock::now() >= deadline) {
             return json::fail(std::string("The page didn't answer in time"));
         }
-        poll_once(deadline);
+        EditorSession* const self = this;
+        poll_once(std::span(&self, 1), deadline);
     }
     return *page_->answer(request);
 }
 
-void EditorSession::poll_once(Clock::time_point deadline) {
+void EditorSession::poll_once(std::span<EditorSession* const> sessions,
+                              Clock::time_point deadline) {
     std::vector<pollfd> slots;
-    for (const auto& [fd, flags] : watch_.watched())
-        slots.push_back({fd, poll_events(flags), 0});
-    slots.push_back({page_->descriptor(), POLLIN, 0});
+    std::vector<EditorSession*> owners;
+    for (EditorSession* session : sessions) {
+        for (const auto& [fd, flags] : session->watch_.watched()) {
+            slots.push_back({fd, poll_events(flags), 0});
+            owners.push_back(session);
+        }
+        slots.push_back({session->page_->descriptor(), POLLIN, 0});
+        owners.push_back(session);
+    }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     if (::poll(slots.data(), slots.size(), timeout) <= 0) return;
 
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].revents == 0) continue;
+        if (slots[i].fd == owners[i]->page_->descriptor()) {
+            owners[i]->page_->read_available();
+        } else {
+            owners[i]->on_ready(slots[i].fd, slots[i].revents);
+        }
+    }
+}
+
+void EditorSession::on_ready(int fd, short revents) {
     const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
         plugin_.get_extension(&plugin_, CLAP_EXT_POSIX_FD_SUPPORT));
-    for (const pollfd& slot : slots) {
-        if (slot.revents == 0) continue;
-        if (slot.fd == page_->descriptor()) {
-            page_->read_available();
-        } else if (fd_support != nullptr && watch_.watched().contains(slot.fd)) {
-            // An earlier on_fd may have unregistered this one.
-            fd_support->on_fd(&plugin_, slot.fd, fd_flags(slot.revents));
-        }
+    // An earlier on_fd may have unregistered this one.
+    if (fd_support != nullptr && watch_.watched().contains(fd)) {
+        fd_support->on_fd(&plugin_, fd, fd_flags(revents));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <clap/ext/gui.h>
 #include <json/result.hpp>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace host_tool {
@@ -31,6 +32,9 @@ public:
 
     // Handles what the plug-in's descriptors and the control channel have until the deadline.
     void run_until(Clock::time_point deadline);
+    // The same for the editors of several plug-in instances of one host, in one loop: each
+    // descriptor goes to the instance that registered it.
+    static void run_all_until(std::span<EditorSession* const> sessions, Clock::time_point deadline);
     // Runs until the request is answered or the time limit passes.
     json::Result<json::Value, std::string> wait_for(std::uint64_t request,
                                                     std::chrono::milliseconds limit);
@@ -39,8 +43,10 @@ public:
 private:
     EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
                   std::unique_ptr<PageControl> page);
-    // One poll of every descriptor, waiting at most until the deadline.
-    void poll_once(Clock::time_point deadline);
+    // One poll of every descriptor of the sessions, waiting at most until the deadline.
+    static void poll_once(std::span<EditorSession* const> sessions, Clock::time_point deadline);
+    // Hands a ready descriptor the plug-in registered to its on_fd.
+    void on_ready(int fd, short revents);
 
     const clap_plugin& plugin_;
     const clap_plugin_gui& gui_;

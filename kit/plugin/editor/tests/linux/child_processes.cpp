@@ -1,5 +1,6 @@
 #include "child_processes.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -39,6 +40,23 @@ std::vector<pid_t> child_processes() {
     }
     ::closedir(proc);
     return found;
+}
+
+std::vector<pid_t> browser_processes() {
+    std::vector<pid_t> browsers;
+    for (const pid_t pid : child_processes()) {
+        if (command_line(pid).find("--remote-debugging-pipe") != std::string::npos) {
+            browsers.push_back(pid);
+        }
+    }
+    return browsers;
+}
+
+std::string command_line(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
 }
 
 bool no_child_processes_within(std::chrono::milliseconds limit) {

@@ -39,6 +39,24 @@ constexpr std::string_view page_html = R"html(<!doctype html>
 </script></head><body style="background: rgb(10, 200, 30)"></body></html>)html";
 constexpr std::string_view data_json = R"({"served":true})";
 
+// Pages that try to post from elsewhere than the page itself: frames inside it (of its own
+// origin and of others), and a document of another origin in its place (a sandboxed document
+// has an opaque origin), which then goes back to the fixture page.
+constexpr std::string_view frames_html = R"html(<!doctype html>
+<html><body>
+<iframe src="/child.html"></iframe>
+<iframe srcdoc="<script>window.ipc.postMessage('from a srcdoc frame')</script>"></iframe>
+<iframe src="data:text/html,<script>window.ipc.postMessage('from a data frame')</script>"></iframe>
+<script>
+  window.addEventListener("load", () => window.ipc.postMessage("frames loaded"));
+</script></body></html>)html";
+constexpr std::string_view child_html =
+    R"html(<script>window.ipc.postMessage("from a frame of the same origin")</script>)html";
+constexpr std::string_view sandboxed_html = R"html(<script>
+  window.ipc.postMessage("from a page of another origin " + origin);
+  location.replace("/index.html");
+</script>)html";
+
 std::span<const std::byte> bytes_of(std::string_view text) {
     return std::as_bytes(std::span(text.data(), text.size()));
 }
@@ -50,15 +68,23 @@ AssetResponse serve(const AssetRequest& request) {
     if (request.uri.starts_with("http://fixture.localhost/data.json")) {
         return {200, {{"Content-Type", "application/json"}}, bytes_of(data_json)};
     }
+    if (request.uri == "http://fixture.localhost/frames.html") {
+        return {200, {{"Content-Type", "text/html"}}, bytes_of(frames_html)};
+    }
+    if (request.uri == "http://fixture.localhost/child.html") {
+        return {200, {{"Content-Type", "text/html"}}, bytes_of(child_html)};
+    }
+    if (request.uri == "http://fixture.localhost/sandboxed.html") {
+        return {
+            200,
+            {{"Content-Type", "text/html"}, {"Content-Security-Policy", "sandbox allow-scripts"}},
+            bytes_of(sandboxed_html)};
+    }
     return {404, {}, bytes_of("Not found")};
 }
 
-std::string command_line(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::replace(text.begin(), text.end(), '\0', ' ');
-    return text;
-}
+using editor_tests::browser_processes;
+using editor_tests::command_line;
 
 class ChromiumWebViewTest : public ::testing::Test {
 protected:
@@ -68,17 +94,27 @@ protected:
         ASSERT_TRUE(editor_tests::no_child_processes_within(5s));
     }
 
-    WebViewSetup setup() {
+    // What one web view asked for and was sent.
+    struct Record {
+        std::vector<AssetRequest> requests;
+        std::vector<std::string> messages;
+    };
+
+    WebViewSetup setup() { return setup_into(own); }
+
+    WebViewSetup setup_into(Record& record) {
         WebViewSetup setup;
         setup.url = "http://fixture.localhost/index.html";
         setup.bounds = {0, 0, 1180, 760};
         setup.document_scripts = {"window.__early = 'set up'"};
         setup.protocol = "fixture";
-        setup.on_request = [this](const AssetRequest& request) {
-            requests.push_back(request);
+        setup.on_request = [&record](const AssetRequest& request) {
+            record.requests.push_back(request);
             return serve(request);
         };
-        setup.on_message = [this](std::string_view message) { messages.emplace_back(message); };
+        setup.on_message = [&record](std::string_view message) {
+            record.messages.emplace_back(message);
+        };
         return setup;
     }
 
@@ -89,11 +125,23 @@ protected:
     // Lets the web view handle its events, as a host's main loop would, until `done` holds.
     bool pump_until(WebView& view, const std::function<bool()>& done,
                     std::chrono::milliseconds limit = 15s) {
+        return pump_until(std::vector{&view}, done, limit);
+    }
+
+    // The same for several web views at once, each dispatching only when its own descriptor
+    // is readable.
+    bool pump_until(const std::vector<WebView*>& views, const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = 15s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            pollfd slot{*view.event_descriptor(), POLLIN, 0};
-            if (::poll(&slot, 1, 50) > 0) view.dispatch_events();
+            std::vector<pollfd> slots;
+            for (WebView* view : views)
+                slots.push_back({*view->event_descriptor(), POLLIN, 0});
+            if (::poll(slots.data(), slots.size(), 50) <= 0) continue;
+            for (std::size_t i = 0; i < views.size(); ++i) {
+                if (slots[i].revents != 0) views[i]->dispatch_events();
+            }
         }
         return true;
     }
@@ -104,12 +152,17 @@ protected:
 
     // What the page answers to a script that posts one value.
     std::string ask(WebView& view, const std::string& expression) {
+        return ask(view, expression, messages);
+    }
+
+    std::string ask(WebView& view, const std::string& expression,
+                    const std::vector<std::string>& posted) {
         const std::string tag = "answer " + std::to_string(++questions) + ": ";
         EXPECT_TRUE(view.evaluate_script("window.ipc.postMessage(" + json::write(tag) +
                                          " + String(" + expression + "))"));
         std::string answer;
         EXPECT_TRUE(pump_until(view, [&] {
-            for (const std::string& message : messages) {
+            for (const std::string& message : posted) {
                 if (message.starts_with(tag)) answer = message.substr(tag.size());
             }
             return !answer.empty();
@@ -117,8 +170,9 @@ protected:
         return answer;
     }
 
-    std::vector<AssetRequest> requests;
-    std::vector<std::string> messages;
+    Record own;
+    std::vector<AssetRequest>& requests = own.requests;
+    std::vector<std::string>& messages = own.messages;
     int questions = 0;
 };
 
@@ -236,11 +290,8 @@ TEST_F(ChromiumWebViewTest, ABrowserThatDiesEndsTheEvents) {
     auto view = create(setup());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(pump_until(*view, [&] { return !messages.empty(); }));
-    for (const pid_t pid : editor_tests::child_processes()) {
-        if (command_line(pid).find("--remote-debugging-pipe") != std::string::npos) {
-            ::kill(pid, SIGKILL);
-        }
-    }
+    for (const pid_t pid : browser_processes())
+        ::kill(pid, SIGKILL);
     EXPECT_TRUE(pump_until(*view, [&] { return !view->event_descriptor().has_value(); }));
     EXPECT_FALSE(view->evaluate_script("1"));
     EXPECT_FALSE(view->set_zoom(1.5));
@@ -345,6 +396,100 @@ TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTr
     EXPECT_EQ(big_endian(16), 1180);
     EXPECT_EQ(big_endian(20), 760);
     std::filesystem::remove(png);
+}
+
+// Web views made with one data folder share its browser (a second browser could not take the
+// folder's profile), yet each has its own page: requests, messages, scripts, zoom, bounds and
+// visibility of one never reach the other, and releasing one leaves the other working. The
+// browser ends with the last of them.
+TEST_F(ChromiumWebViewTest, WebViewsOfOneDataFolderShareOneBrowserWithPagesOfTheirOwn) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zentrel-shared-" + std::to_string(::getpid()));
+    Record other;
+    WebViewSetup first_setup = setup();
+    first_setup.context.data_folder = folder;
+    WebViewSetup second_setup = setup_into(other);
+    second_setup.context.data_folder = folder / ".";
+    auto first = create(std::move(first_setup));
+    auto second = create(std::move(second_setup));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->event_descriptor(), second->event_descriptor());
+    EXPECT_EQ(browser_processes().size(), 1u);
+
+    const std::vector<WebView*> both{first.get(), second.get()};
+    ASSERT_TRUE(
+        pump_until(both, [&] { return messages.size() >= 3 && other.messages.size() >= 3; }));
+    for (const Record* record : {&own, &other}) {
+        EXPECT_EQ(record->messages[0], "page script sees set up, ipc object, binding undefined");
+        EXPECT_EQ(std::count_if(record->requests.begin(), record->requests.end(),
+                                [](const AssetRequest& r) {
+                                    return r.uri == "http://fixture.localhost/index.html";
+                                }),
+                  1);
+    }
+
+    EXPECT_TRUE(first->set_zoom(2.0));
+    EXPECT_TRUE(second->set_bounds({0, 0, 900, 560}));
+    EXPECT_TRUE(first->set_visible(false));
+    EXPECT_TRUE(pump_until(both, [&] { return received("visibility hidden"); }));
+    EXPECT_EQ(ask(*first, "[innerWidth, innerHeight, document.visibilityState]"), "590,380,hidden");
+    EXPECT_EQ(ask(*second, "[innerWidth, innerHeight, document.visibilityState]", other.messages),
+              "900,560,visible");
+    const auto answers = [](const std::vector<std::string>& posted) {
+        return std::count_if(posted.begin(), posted.end(),
+                             [](const std::string& m) { return m.starts_with("answer "); });
+    };
+    EXPECT_EQ(answers(messages), 1);
+    EXPECT_EQ(answers(other.messages), 1);
+
+    first.reset();
+    EXPECT_EQ(ask(*second, "location.href", other.messages), "http://fixture.localhost/index.html");
+    EXPECT_EQ(browser_processes().size(), 1u);
+    EXPECT_TRUE(second->evaluate_script("location.reload()"));
+    const std::size_t requested = other.requests.size();
+    EXPECT_TRUE(pump_until(*second, [&] { return other.requests.size() > requested; }));
+
+    second.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove_all(folder);
+}
+
+// Without a data folder each web view has a browser of its own, on its own temporary profile.
+TEST_F(ChromiumWebViewTest, WebViewsWithoutADataFolderHaveBrowsersOfTheirOwn) {
+    auto first = create(setup());
+    auto second = create(setup());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(browser_processes().size(), 2u);
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(editor_tests::no_child_processes_within(5s));
+}
+
+// Only the page itself posts to the host: a message from a frame inside it, whatever its
+// origin, or from a document of another origin in its place, is dropped.
+TEST_F(ChromiumWebViewTest, OnlyThePagesOwnMainFrameAndOriginReachTheHost) {
+    WebViewSetup with = setup();
+    with.url = "http://fixture.localhost/frames.html";
+    auto view = create(std::move(with));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump_until(*view, [&] { return received("frames loaded"); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"frames loaded"});
+
+    // The sandboxed document posts, then goes back to the fixture page, whose messages come
+    // after anything the sandboxed one sent.
+    EXPECT_TRUE(view->evaluate_script("location.href = '/sandboxed.html'"));
+    ASSERT_TRUE(pump_until(
+        *view, [&] { return received("page script sees set up, ipc object, binding undefined"); }));
+    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
+                           [](const AssetRequest& r) {
+                               return r.uri == "http://fixture.localhost/sandboxed.html";
+                           }),
+              requests.end());
+    for (const std::string& message : messages)
+        EXPECT_FALSE(message.starts_with("from ")) << message;
 }
 
 } // namespace

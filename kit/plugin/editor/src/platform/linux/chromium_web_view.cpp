@@ -1,23 +1,20 @@
 #include "chromium_web_view.hpp"
 
 #include "base64.hpp"
-#include "browser_arguments.hpp"
+#include "devtools_values.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sys/epoll.h>
-#include <thread>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace editor::chromium {
 
 namespace {
 
-constexpr const char* browser_program = "/usr/bin/chromium";
 constexpr std::chrono::seconds creation_time_limit{20};
-// How long the browser may take to close by itself before it is killed.
-constexpr std::chrono::milliseconds closing_grace{3000};
 
 // The binding the browser offers every document; the ipc script below takes it away from the
 // page's global scope and offers it only as window.ipc.postMessage.
@@ -39,21 +36,6 @@ bool environment_has(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-const json::Value* member(const json::Value& object, std::string_view key) {
-    return object.is(json::Value::Kind::Object) ? object.as_object().find(key) : nullptr;
-}
-
-std::string string_of(const json::Value* value) {
-    return value != nullptr && value->is(json::Value::Kind::String) ? value->as_string() : "";
-}
-
-json::Object object(std::initializer_list<std::pair<const char*, json::Value>> members) {
-    json::Object result;
-    for (const auto& [key, value] : members)
-        result.insert_or_assign(key, value);
-    return result;
-}
-
 // A script's result or the text of its exception, from a Runtime.evaluate reply.
 DevToolsSession::Reply evaluation_result(DevToolsSession::Reply reply) {
     if (!reply) return reply;
@@ -72,80 +54,60 @@ DevToolsSession::Reply evaluation_result(DevToolsSession::Reply reply) {
 
 std::unique_ptr<WebView> ChromiumWebView::create(WebViewSetup setup) {
     const auto deadline = MessagePipe::Clock::now() + creation_time_limit;
-    auto profile = ProfileFolder::make(setup.context.data_folder);
-    if (!profile) return nullptr;
     const bool window = environment_is(window_variable, "1") &&
                         (environment_has("DISPLAY") || environment_has("WAYLAND_DISPLAY"));
-    BrowserOptions options{profile->path(), setup.bounds.width, setup.bounds.height, window,
-                           ::geteuid() == 0};
-    auto browser = BrowserProcess::start(browser_program, browser_arguments(options));
+    auto browser =
+        SharedBrowser::for_folder(setup.context.data_folder, setup.bounds, window, deadline);
     if (!browser) return nullptr;
     std::unique_ptr<ChromiumWebView> view(
-        new ChromiumWebView(std::move(setup), std::move(*profile), std::move(*browser), window));
+        new ChromiumWebView(std::move(setup), std::move(browser)));
     if (!view->start(deadline)) return nullptr;
     return view;
 }
 
-ChromiumWebView::ChromiumWebView(WebViewSetup setup, ProfileFolder profile, BrowserProcess browser,
-                                 bool window)
-    : setup_(std::move(setup)), profile_(std::move(profile)), browser_(std::move(browser)),
-      devtools_(browser_.take_pipe(), [this](std::string_view method, const json::Value& params,
-                                             std::string_view) { on_event(method, params); }),
-      control_(ControlChannel::from_environment()), events_(::epoll_create1(EPOLL_CLOEXEC)),
-      window_(window), bounds_(setup_.bounds) {
-    for (const int fd : {devtools_.descriptor(), control_ ? control_->descriptor() : -1}) {
-        if (fd < 0) continue;
-        epoll_event watch{};
-        watch.events = EPOLLIN;
-        watch.data.fd = fd;
-        ::epoll_ctl(events_.get(), EPOLL_CTL_ADD, fd, &watch);
-    }
-}
+ChromiumWebView::ChromiumWebView(WebViewSetup setup, std::shared_ptr<SharedBrowser> browser)
+    : setup_(std::move(setup)), browser_(std::move(browser)),
+      control_(ControlChannel::from_environment()), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      events_(::epoll_create1(EPOLL_CLOEXEC)), bounds_(setup_.bounds) {}
 
 ChromiumWebView::~ChromiumWebView() {
-    devtools_.send("Browser.close", {});
-    browser_.end(closing_grace);
+    if (!target_.empty()) browser_->close_page(target_, session_);
+}
+
+void ChromiumWebView::watch(int fd) {
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.fd = fd;
+    ::epoll_ctl(events_.get(), EPOLL_CTL_ADD, fd, &watch);
 }
 
 bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
-    if (!events_) return false;
-    // The blank first page the browser opens is the one the editor takes over.
-    std::string target;
-    while (target.empty()) {
-        auto targets = devtools_.call("Target.getTargets", {}, {}, deadline);
-        if (!targets) return false;
-        const json::Value* infos = member(*targets, "targetInfos");
-        if (infos != nullptr && infos->is(json::Value::Kind::Array)) {
-            for (const json::Value& info : infos->as_array()) {
-                if (string_of(member(info, "type")) == "page") {
-                    target = string_of(member(info, "targetId"));
-                    break;
-                }
-            }
-        }
-        if (target.empty()) {
-            if (MessagePipe::Clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    auto attached = devtools_.call("Target.attachToTarget",
-                                   object({{"targetId", target}, {"flatten", true}}), {}, deadline);
+    if (!events_ || !wake_) return false;
+    watch(browser_->descriptor());
+    watch(wake_.get());
+    if (control_) watch(control_->descriptor());
+
+    auto target = browser_->open_page(bounds_, deadline);
+    if (!target) return false;
+    target_ = std::move(*target);
+    DevToolsSession& devtools = browser_->devtools();
+    auto attached = devtools.call("Target.attachToTarget",
+                                  object({{"targetId", target_}, {"flatten", true}}), {}, deadline);
     if (!attached) return false;
     session_ = string_of(member(*attached, "sessionId"));
+    browser_->listen(session_, [this](std::string_view method, const json::Value& params) {
+        keep_event(method, params);
+    });
     auto window =
-        devtools_.call("Browser.getWindowForTarget", object({{"targetId", target}}), {}, deadline);
+        devtools.call("Browser.getWindowForTarget", object({{"targetId", target_}}), {}, deadline);
     if (!window) return false;
-    if (const json::Value* id = member(*window, "windowId")) {
-        if (id->is(json::Value::Kind::Unsigned))
-            window_id_ = static_cast<std::int64_t>(id->as_unsigned());
-        if (id->is(json::Value::Kind::Signed)) window_id_ = id->as_signed();
-    }
+    window_id_ = integer_of(member(*window, "windowId"));
 
     const auto on_session = [&](std::string_view method, json::Object params) {
-        return static_cast<bool>(devtools_.call(method, std::move(params), session_, deadline));
+        return static_cast<bool>(devtools.call(method, std::move(params), session_, deadline));
     };
-    // Document scripts take effect only with the Page domain on, binding calls only with the
-    // Runtime domain on.
+    // Document scripts take effect only with the Page domain on, binding calls (and the script
+    // contexts they come from) only with the Runtime domain on.
     if (!on_session("Page.enable", {}) || !on_session("Runtime.enable", {}) ||
         !on_session("Runtime.addBinding", object({{"name", binding}})) ||
         !on_session("Page.addScriptToEvaluateOnNewDocument", object({{"source", ipc_script}}))) {
@@ -160,22 +122,23 @@ bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
         json::Value(object({{"urlPattern", "http://" + setup_.protocol + ".localhost/*"}}))};
     if (!on_session("Fetch.enable", object({{"patterns", std::move(patterns)}}))) return false;
     if (!apply_metrics()) return false;
-    return devtools_.send("Page.navigate", object({{"url", setup_.url}}), session_);
+    return devtools.send("Page.navigate", object({{"url", setup_.url}}), session_);
 }
 
 std::optional<int> ChromiumWebView::event_descriptor() const {
-    return browser_gone_ ? std::nullopt : std::optional<int>(events_.get());
+    return browser_->gone() ? std::nullopt : std::optional<int>(events_.get());
 }
 
+// Reading the browser hands every page's events to its own web view: this one's are handled
+// below, the others' wait until their own web view dispatches.
 void ChromiumWebView::dispatch_events() {
-    epoll_event ready[2];
-    const int count = ::epoll_wait(events_.get(), ready, 2, 0);
+    epoll_event ready[3];
+    const int count = ::epoll_wait(events_.get(), ready, 3, 0);
     for (int i = 0; i < count; ++i) {
         const int fd = ready[i].data.fd;
         bool open = true;
-        if (fd == devtools_.descriptor()) {
-            open = devtools_.dispatch_available();
-            browser_gone_ = !open;
+        if (fd == browser_->descriptor()) {
+            open = browser_->read_available();
         } else if (control_ && fd == control_->descriptor()) {
             open = control_->dispatch_available(
                 [this](const json::Value& id, const json::Object& request) {
@@ -185,16 +148,55 @@ void ChromiumWebView::dispatch_events() {
         // A closed end stays readable forever: stop watching it.
         if (!open) ::epoll_ctl(events_.get(), EPOLL_CTL_DEL, fd, nullptr);
     }
+    while (!kept_.empty()) {
+        const auto [method, params] = std::move(kept_.front());
+        kept_.pop_front();
+        on_event(method, params);
+    }
+    eventfd_t ignored;
+    ::eventfd_read(wake_.get(), &ignored);
+}
+
+void ChromiumWebView::keep_event(std::string_view method, const json::Value& params) {
+    kept_.emplace_back(std::string(method), params);
+    ::eventfd_write(wake_.get(), 1);
 }
 
 void ChromiumWebView::on_event(std::string_view method, const json::Value& params) {
     if (method == "Fetch.requestPaused") {
         if (params.is(json::Value::Kind::Object)) answer_request(params.as_object());
+    } else if (method == "Runtime.executionContextCreated") {
+        if (const json::Value* context = member(params, "context")) note_context(*context);
+    } else if (method == "Runtime.executionContextDestroyed") {
+        if (const auto id = integer_of(member(params, "executionContextId"))) {
+            page_contexts_.erase(*id);
+        }
+    } else if (method == "Runtime.executionContextsCleared") {
+        page_contexts_.clear();
     } else if (method == "Runtime.bindingCalled") {
         if (string_of(member(params, "name")) != binding) return;
+        // Only the page itself may post: not a frame inside it, not a document of another
+        // origin that the page was navigated to, not an isolated world.
+        const auto context = integer_of(member(params, "executionContextId"));
+        if (!context || !page_contexts_.contains(*context)) return;
         const std::string message = string_of(member(params, "payload"));
         if (control_) control_->note("posted", message);
         setup_.on_message(message);
+    }
+}
+
+// A page target's main frame has the target's id.
+void ChromiumWebView::note_context(const json::Value& context) {
+    const auto id = integer_of(member(context, "id"));
+    const json::Value* details = member(context, "auxData");
+    const json::Value* is_default = details != nullptr ? member(*details, "isDefault") : nullptr;
+    if (!id || details == nullptr || is_default == nullptr ||
+        !is_default->is(json::Value::Kind::Bool) || !is_default->as_bool()) {
+        return;
+    }
+    if (string_of(member(*details, "frameId")) == target_ &&
+        string_of(member(context, "origin")) == "http://" + setup_.protocol + ".localhost") {
+        page_contexts_.insert(*id);
     }
 }
 
@@ -217,12 +219,12 @@ void ChromiumWebView::answer_request(const json::Object& params) {
     for (const auto& [name, value] : response.headers) {
         headers.emplace_back(object({{"name", name}, {"value", value}}));
     }
-    devtools_.send("Fetch.fulfillRequest",
-                   object({{"requestId", *request_id},
-                           {"responseCode", response.status},
-                           {"responseHeaders", std::move(headers)},
-                           {"body", base64_encode(response.body)}}),
-                   session_);
+    browser_->devtools().send("Fetch.fulfillRequest",
+                              object({{"requestId", *request_id},
+                                      {"responseCode", response.status},
+                                      {"responseHeaders", std::move(headers)},
+                                      {"body", base64_encode(response.body)}}),
+                              session_);
 }
 
 void ChromiumWebView::on_control_request(const json::Value& id, const json::Object& request) {
@@ -234,24 +236,25 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
         }
     };
     if (const json::Value* script = request.find("evaluate")) {
-        devtools_.send("Runtime.evaluate",
-                       object({{"expression", string_of(script)},
-                               {"returnByValue", true},
-                               {"awaitPromise", true}}),
-                       session_, [answer](DevToolsSession::Reply reply) {
-                           answer(evaluation_result(std::move(reply)));
-                       });
+        browser_->devtools().send("Runtime.evaluate",
+                                  object({{"expression", string_of(script)},
+                                          {"returnByValue", true},
+                                          {"awaitPromise", true}}),
+                                  session_, [answer](DevToolsSession::Reply reply) {
+                                      answer(evaluation_result(std::move(reply)));
+                                  });
     } else if (const json::Value* path = request.find("screenshot")) {
-        devtools_.send("Page.captureScreenshot", object({{"format", "png"}}), session_,
-                       [answer, file = string_of(path)](DevToolsSession::Reply reply) {
-                           if (!reply) return answer(std::move(reply));
-                           const auto png = base64_decode(string_of(member(*reply, "data")));
-                           std::ofstream out(file, std::ios::binary);
-                           if (!png || !(out << *png) || !out.flush()) {
-                               return answer(json::fail("Couldn't save the screenshot as " + file));
-                           }
-                           answer(json::Value(true));
-                       });
+        browser_->devtools().send(
+            "Page.captureScreenshot", object({{"format", "png"}}), session_,
+            [answer, file = string_of(path)](DevToolsSession::Reply reply) {
+                if (!reply) return answer(std::move(reply));
+                const auto png = base64_decode(string_of(member(*reply, "data")));
+                std::ofstream out(file, std::ios::binary);
+                if (!png || !(out << *png) || !out.flush()) {
+                    return answer(json::fail("Couldn't save the screenshot as " + file));
+                }
+                answer(json::Value(true));
+            });
     } else {
         answer(json::fail(std::string("Unknown request")));
     }
@@ -259,8 +262,8 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
 
 bool ChromiumWebView::evaluate_script(std::string_view script) {
     if (control_) control_->note("evaluated", script);
-    return devtools_.send("Runtime.evaluate", object({{"expression", std::string(script)}}),
-                          session_);
+    return browser_->devtools().send("Runtime.evaluate",
+                                     object({{"expression", std::string(script)}}), session_);
 }
 
 bool ChromiumWebView::set_bounds(const Bounds& bounds) {
@@ -278,7 +281,7 @@ bool ChromiumWebView::set_visible(bool visible) {
     // Minimising the page's window is what makes the document hidden, headless or not.
     if (!window_id_) return false;
     visible_ = visible;
-    const bool sent = devtools_.send(
+    const bool sent = browser_->devtools().send(
         "Browser.setWindowBounds",
         object({{"windowId", *window_id_},
                 {"bounds", object({{"windowState", visible ? "normal" : "minimized"}})}}));
@@ -291,18 +294,18 @@ bool ChromiumWebView::apply_metrics() {
     const auto css = [this](std::uint32_t pixels) {
         return std::max<long>(1, std::lround(static_cast<double>(pixels) / zoom_));
     };
-    return devtools_.send("Emulation.setDeviceMetricsOverride",
-                          object({{"width", css(bounds_.width)},
-                                  {"height", css(bounds_.height)},
-                                  {"deviceScaleFactor", zoom_},
-                                  {"mobile", false}}),
-                          session_);
+    return browser_->devtools().send("Emulation.setDeviceMetricsOverride",
+                                     object({{"width", css(bounds_.width)},
+                                             {"height", css(bounds_.height)},
+                                             {"deviceScaleFactor", zoom_},
+                                             {"mobile", false}}),
+                                     session_);
 }
 
 // A visible window follows the bounds' size; a minimised one takes it when shown again.
 bool ChromiumWebView::apply_window_size() {
-    if (!window_ || !visible_ || !window_id_) return true;
-    return devtools_.send(
+    if (!browser_->window() || !visible_ || !window_id_) return true;
+    return browser_->devtools().send(
         "Browser.setWindowBounds",
         object({{"windowId", *window_id_},
                 {"bounds", object({{"width", bounds_.width}, {"height", bounds_.height}})}}));

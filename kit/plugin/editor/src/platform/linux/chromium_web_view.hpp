@@ -1,31 +1,38 @@
 #pragma once
 
-#include "browser_process.hpp"
 #include "control_channel.hpp"
-#include "devtools_session.hpp"
-#include "profile_folder.hpp"
+#include "shared_browser.hpp"
+#include "unique_fd.hpp"
 
+#include <cstdint>
+#include <deque>
 #include <editor/web_view.hpp>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace editor::chromium {
 
-// A page in a Chromium browser of its own, driven over the DevTools protocol: headless, or
-// with ZENTREL_WEBVIEW_WINDOW=1 and a display, in a visible application window. The browser's
-// events are handled only in dispatch_events, on the thread that created the web view.
+// A page in a Chromium browser, driven over the DevTools protocol: headless, or with
+// ZENTREL_WEBVIEW_WINDOW=1 and a display, in a visible application window. Web views made with
+// the same data folder share one browser (see SharedBrowser), each with a page, a session, a
+// request interception, scripts and a binding of its own. The page's events are handled only
+// in dispatch_events, on the thread that created the web view; its event descriptor is its
+// own, also when the browser is shared.
 class ChromiumWebView final : public WebView {
 public:
     static constexpr const char* window_variable = "ZENTREL_WEBVIEW_WINDOW";
 
-    // Starts the browser and prepares the page before returning; the page then loads while
-    // events are dispatched. Nullptr when the browser can't be started or set up in time.
+    // Starts the browser, or joins the one running on the same data folder, and prepares the
+    // page before returning; the page then loads while events are dispatched. Nullptr when the
+    // browser can't be started or set up in time.
     static std::unique_ptr<WebView> create(WebViewSetup setup);
 
     ChromiumWebView(const ChromiumWebView&) = delete;
     ChromiumWebView& operator=(const ChromiumWebView&) = delete;
-    // Closes the page and ends the browser.
+    // Closes the page; the browser ends with its last web view.
     ~ChromiumWebView() override;
 
     bool evaluate_script(std::string_view script) override;
@@ -37,28 +44,33 @@ public:
     void dispatch_events() override;
 
 private:
-    ChromiumWebView(WebViewSetup setup, ProfileFolder profile, BrowserProcess browser, bool window);
+    ChromiumWebView(WebViewSetup setup, std::shared_ptr<SharedBrowser> browser);
 
     bool start(MessagePipe::Clock::time_point deadline);
+    void watch(int fd);
+    void keep_event(std::string_view method, const json::Value& params);
     void on_event(std::string_view method, const json::Value& params);
+    void note_context(const json::Value& context);
     void answer_request(const json::Object& params);
     void on_control_request(const json::Value& id, const json::Object& request);
     bool apply_metrics();
     bool apply_window_size();
 
     WebViewSetup setup_;
-    ProfileFolder profile_; // outlives the browser, which writes into it
-    BrowserProcess browser_;
-    DevToolsSession devtools_;
+    std::shared_ptr<SharedBrowser> browser_;
     std::optional<ControlChannel> control_;
-    UniqueFd events_; // watches the browser's channel and the control channel together
-    bool window_;
+    UniqueFd wake_;   // readable while this page's events wait in `kept_`
+    UniqueFd events_; // watches the browser, `wake_` and the control channel together
+    std::deque<std::pair<std::string, json::Value>> kept_;
+    std::string target_;
     std::string session_;
+    // The script contexts whose binding calls are the page's messages: the main frame's own
+    // world, with the page's origin.
+    std::set<std::int64_t> page_contexts_;
     std::optional<std::int64_t> window_id_;
     Bounds bounds_;
     double zoom_ = 1.0;
     bool visible_ = true;
-    bool browser_gone_ = false;
 };
 
 } // namespace editor::chromium

@@ -42,7 +42,7 @@ bool DevToolsSession::send(std::string_view method, json::Object params, std::st
     command.insert_or_assign("params", std::move(params));
     if (!session.empty()) command.insert_or_assign("sessionId", std::string(session));
     if (!pipe_.send(json::write(json::Value(std::move(command))))) return false;
-    if (on_reply) waiting_.emplace(id, std::move(on_reply));
+    if (on_reply) waiting_.emplace(id, Waiting{std::string(session), std::move(on_reply)});
     return true;
 }
 
@@ -74,6 +74,10 @@ bool DevToolsSession::dispatch_available() {
     return open_;
 }
 
+void DevToolsSession::forget(std::string_view session) {
+    std::erase_if(waiting_, [&](const auto& entry) { return entry.second.session == session; });
+}
+
 void DevToolsSession::dispatch(const std::string& text) {
     auto parsed = json::parse(text);
     if (!parsed || !parsed->is(json::Value::Kind::Object)) return;
@@ -83,7 +87,7 @@ void DevToolsSession::dispatch(const std::string& text) {
         if (!id->is(json::Value::Kind::Unsigned)) return;
         const auto waiting = waiting_.find(id->as_unsigned());
         if (waiting == waiting_.end()) return;
-        ReplyHandler handler = std::move(waiting->second);
+        ReplyHandler handler = std::move(waiting->second.on_reply);
         waiting_.erase(waiting);
         handler(reply_of(message));
         return;

@@ -13,8 +13,9 @@
 namespace editor::chromium {
 
 // One DevTools connection to the browser: commands with numbered replies, and events, all
-// carried on a MessagePipe. Events and replies are handled when the owner asks for them
-// (dispatch_available), on the owner's thread; only `call` waits, for the one reply it needs.
+// carried on a MessagePipe, for the browser itself and for every page session attached to it.
+// Events and replies are handled when the owner asks for them (dispatch_available), on the owner's
+// thread; only `call` waits, for the one reply it needs.
 class DevToolsSession {
 public:
     // An event: its method, its params and the session it came from (empty for the browser's).
@@ -39,7 +40,11 @@ public:
     // Handles every whole message that can be read now. False once the browser has closed
     // its end.
     bool dispatch_available();
+    // Drops the reply handlers of commands sent to a session whose owner is going away.
+    void forget(std::string_view session);
 
+    // False once the browser has closed its end.
+    bool is_open() const { return open_; }
     int descriptor() const { return pipe_.read_descriptor(); }
 
 private:
@@ -48,7 +53,11 @@ private:
     MessagePipe pipe_;
     EventHandler on_event_;
     std::uint64_t next_id_ = 1;
-    std::map<std::uint64_t, ReplyHandler> waiting_;
+    struct Waiting {
+        std::string session;
+        ReplyHandler on_reply;
+    };
+    std::map<std::uint64_t, Waiting> waiting_;
     bool open_ = true; // until the browser closes its end
 };
 
