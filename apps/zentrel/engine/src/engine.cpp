@@ -2,6 +2,7 @@
 #include "zentrel/engine.hpp"
 
 #include "float_mode.hpp"
+#include "output_common.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -89,6 +90,17 @@ void Engine::set_patch(Patch patch) {
     }
 
     patch_ = std::move(patch);
+
+    quiet_outputs_ = 0;
+    for (std::size_t o = 0; o < output_slots; ++o) {
+        const Output& output = patch_.outputs[o];
+        if (output.enabled || !std::holds_alternative<Signal::Routed>(output.signal.value) ||
+            !routes_.to_output(o).empty() || hold_beats(output) != 0.0f)
+            continue;
+        quiet_outputs_ |= std::uint64_t{1} << o;
+        // A routed value reads no part of the tick.
+        quiet_values_[o] = signal_value(o, Tick{});
+    }
 }
 
 void Engine::reset() {
@@ -135,8 +147,7 @@ void Engine::step(std::size_t ticks, const HostTransport& transport, EventList& 
         }
         run_pending_chaos();
         free_beat_ += beats_per_tick;
-        for (std::size_t o = 0; o < output_slots; ++o)
-            tick_output(o, tick, events);
+        tick_outputs(tick, events);
         if (reset_pulse_ > 0) --reset_pulse_;
     }
 }

@@ -75,14 +75,31 @@ void Engine::tick_output(std::size_t o, const Tick& tick, EventList& events) {
         play_note(o, value, tick, events);
         return;
     }
-    // Not a playing note output this tick: end its note as soon as there is room.
+    end_note(o, tick, events);
+    if (output.enabled && std::holds_alternative<Dest::Midi>(output.dest.value))
+        send_message(o, value, tick, events);
+}
+
+void Engine::tick_outputs(const Tick& tick, EventList& events) {
+    for (std::size_t o = 0; o < output_slots; ++o) {
+        if ((quiet_outputs_ >> o & 1u) == 0) {
+            tick_output(o, tick, events);
+            continue;
+        }
+        // What a full tick of the output would do: its value, no hold, and no message.
+        output_values_[o] = quiet_values_[o];
+        hold_latch_[o].reset();
+        end_note(o, tick, events);
+    }
+}
+
+// Not a playing note output this tick: its note ends as soon as there is room.
+void Engine::end_note(std::size_t o, const Tick& tick, EventList& events) {
     Note& note = notes_[o];
     if (note.active && events.free() >= 1) {
         events.push({tick.index, note_off, note.channel, note.note, 0});
         note.active = false;
     }
-    if (output.enabled && std::holds_alternative<Dest::Midi>(output.dest.value))
-        send_message(o, value, tick, events);
 }
 
 // Sends the value as the output's message when it differs from the last value sent. Without

@@ -42,8 +42,13 @@ std::vector<Case> rung_fields(std::size_t count) {
 // SSE2, and AVX2 where this processor has it.
 std::vector<LaneIsa> isas() {
     std::vector<LaneIsa> all{LaneIsa::Sse2};
-    if (best_lane_isa() == LaneIsa::Avx2) all.push_back(LaneIsa::Avx2);
+    if (best_lane_isa() != LaneIsa::Sse2) all.push_back(LaneIsa::Avx2);
+    if (best_lane_isa() == LaneIsa::Avx512) all.push_back(LaneIsa::Avx512);
     return all;
+}
+
+std::string isa_name(LaneIsa isa) {
+    return isa == LaneIsa::Avx512 ? " (AVX-512)" : isa == LaneIsa::Avx2 ? " (AVX2)" : " (SSE2)";
 }
 
 TEST(LatticeLanes, FieldsSteppedSideBySideMatchFieldsSteppedAlone) {
@@ -69,7 +74,7 @@ TEST(LatticeLanes, FieldsSteppedSideBySideMatchFieldsSteppedAlone) {
             for (std::size_t k = 0; k < count; ++k) {
                 const std::string what = "field " + std::to_string(k) + " of " +
                                          std::to_string(count) +
-                                         (isa == LaneIsa::Avx2 ? " (AVX2)" : " (SSE2)");
+                                         isa_name(isa);
                 Lattice& one = as<Lattice>(alone[k].state);
                 const auto now = one.current();
                 const auto before = one.previous();
@@ -116,7 +121,7 @@ TEST(PendulumLanes, PendulumsIntegratedSideBySideMatchPendulumsIntegratedAlone) 
             for (std::size_t k = 0; k < count; ++k) {
                 const std::string what = "pendulum " + std::to_string(k) + " of " +
                                          std::to_string(count) +
-                                         (isa == LaneIsa::Avx2 ? " (AVX2)" : " (SSE2)");
+                                         isa_name(isa);
                 EXPECT_EQ(alone[k].theta1, together[k].theta1) << what;
                 EXPECT_EQ(alone[k].theta2, together[k].theta2) << what;
                 EXPECT_EQ(alone[k].omega1, together[k].omega1) << what;

@@ -110,6 +110,25 @@ TEST(LatticeField, AWavePushLiftsTheBandAlongOneEdge) {
     }
 }
 
+TEST(LatticeField, AWavePushFollowsBAsItChanges) {
+    // The field that keeps its band from push to push against one that finds it afresh for every
+    // step: b moves away and comes back, and is once not a number.
+    ChaosState kept(ChaosKind::Wave, 1);
+    ChaosState fresh(ChaosKind::Wave, 1);
+    Rng rng_kept{1};
+    Rng rng_fresh{1};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float b : {0.25f, 0.25f, 0.0f, 0.7f, 0.25f, nan, 0.7f, 0.7f}) {
+        as<Lattice>(fresh).band_known = false;
+        (void)kept.step(tick(3000.0f, 0.5f, b), rng_kept);
+        (void)fresh.step(tick(3000.0f, 0.5f, b), rng_fresh);
+        const auto now = as<Lattice>(kept).current();
+        const auto before = as<Lattice>(kept).previous();
+        EXPECT_TRUE(std::ranges::equal(now, as<Lattice>(fresh).current())) << b;
+        EXPECT_TRUE(std::ranges::equal(before, as<Lattice>(fresh).previous())) << b;
+    }
+}
+
 TEST(LatticeField, SimulationStepsFollowTheRate) {
     struct Case {
         float rate;

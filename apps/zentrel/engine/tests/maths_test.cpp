@@ -259,7 +259,7 @@ TEST(Maths, VectorAndPairedSinAndCosGiveTheBitsOfTheDoubleForms) {
             const auto both = maths::sin_cos(args[i + k]);
             EXPECT_TRUE(same(both.sin, s[k]) && same(both.cos, c[k])) << "sin_cos " << args[i + k];
         }
-        if (best_lane_isa() != LaneIsa::Avx2) continue;
+        if (best_lane_isa() == LaneIsa::Sse2) continue;
         sin_cos_four(args + i, s, c);
         for (std::size_t k = 0; k < 4; ++k) {
             EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin (AVX2) " << args[i + k];

@@ -1,5 +1,7 @@
 #include "engine_test_support.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -190,6 +192,55 @@ TEST(OutputTick, OutputSwitchedFromNoteToControllerEndsItsNoteFirst) {
     p.outputs[0].cc = 7;
     e->set_patch(p);
     EXPECT_EQ(run(*e, 1), (Events{{0, 0x80, 0, 66, 0}, {0, 0xB0, 0, 7, 64}}));
+}
+
+TEST(OutputTick, DisabledOutputHasTheValueItWouldHaveEnabledAndSendsNothing) {
+    Output bipolar = cc_output(1);
+    bipolar.offset = 0.3f;
+    Output low = cc_output(2);
+    low.offset = -1.7f;
+    Output held = cc_output(3);
+    held.hold = 0.25f;
+    struct Case {
+        const char* what;
+        Output output;
+        std::vector<Route> routes;
+    };
+    const Case cases[] = {
+        {"bipolar offset", bipolar, {}},
+        {"bipolar offset below the range", low, {}},
+        {"unipolar offset above the range", fixed(cc_output(4), 1.4f), {}},
+        {"negative unipolar offset", fixed(cc_output(5), -0.2f), {}},
+        {"offset that is not a number",
+         fixed(cc_output(6), std::numeric_limits<float>::quiet_NaN()),
+         {}},
+        {"routed from a moving source", cc_output(7), {to_output(0, 0, 0, 0.8f)}},
+        {"held on the beat grid", held, {to_output(0, 1, 0, 1.0f)}},
+    };
+    for (const Case& c : cases) {
+        Output off = c.output;
+        off.enabled = false;
+        const std::vector<Source> sources{source(Shape{Shape::Sine{}}, hz(7.0f))};
+        const auto on_engine = engine(patch(sources, c.routes, {c.output}));
+        const auto off_engine = engine(patch(sources, c.routes, {off}));
+        for (int t = 0; t < 40; ++t) {
+            run(*on_engine, 1);
+            EXPECT_TRUE(run(*off_engine, 1).empty()) << c.what;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(off_engine->output_values()[0]),
+                      std::bit_cast<std::uint32_t>(on_engine->output_values()[0]))
+                << c.what << ", tick " << t;
+        }
+    }
+}
+
+TEST(OutputTick, NoteOutputSwitchedOffEndsItsNote) {
+    Patch p = patch({}, {}, {fixed(note_output(0.0f, 1.0f), 0.5f)});
+    const auto e = engine(p);
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0x90, 0, 66, 100}}));
+    p.outputs[0].enabled = false;
+    e->set_patch(p);
+    EXPECT_EQ(run(*e, 1), (Events{{0, 0x80, 0, 66, 0}}));
+    EXPECT_TRUE(run(*e, 3).empty());
 }
 
 TEST(OutputTick, CvAndGateOutputsGetAValueAndSendNothing) {

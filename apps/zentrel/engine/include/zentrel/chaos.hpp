@@ -69,6 +69,11 @@ struct ChaosState {
         std::array<std::array<float, hex_points>, 2> heights{};
         std::uint8_t now = 0;
         std::array<float, hex_points> scratch{};
+        // The points a wave push lifts, which depend on b alone: found again when b changes.
+        bool band_known = false;
+        std::uint32_t band_b_bits = 0;
+        std::uint32_t band_size = 0;
+        std::array<std::uint16_t, hex_points> band{};
 
         // What a step has to simulate once its events have happened.
         struct Due {
@@ -93,6 +98,7 @@ struct ChaosState {
     private:
         void drop(Rng& rng, int count);
         void push_wave(float b, int count);
+        void find_band(float b);
         void place_probes(float spread);
     };
 

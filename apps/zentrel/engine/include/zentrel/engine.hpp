@@ -135,7 +135,9 @@ private:
     // their taps. A tick runs it before a source that reads one of them and after its last source.
     void run_pending_chaos();
     void write_taps(std::size_t i, const Taps& raw, const TapTail& tail);
+    void tick_outputs(const Tick& tick, EventList& events);
     void tick_output(std::size_t o, const Tick& tick, EventList& events);
+    void end_note(std::size_t o, const Tick& tick, EventList& events);
     float signal_value(std::size_t o, const Tick& tick) const;
     float hold_value(std::size_t o, float value, const Tick& tick);
     void send_message(std::size_t o, float value, const Tick& tick, EventList& events);
@@ -155,6 +157,10 @@ private:
     TapValues prev_taps_{};
     OutputValues output_values_{};
     OutputValues held_values_{};
+    // Bit o: output o is disabled, routed, held by nothing and reached by no route, so its value
+    // is the same on every tick until the patch changes: quiet_values_[o].
+    std::uint64_t quiet_outputs_ = 0;
+    OutputValues quiet_values_{};
     std::array<PitchParams, output_slots> pitch_params_;
     double free_beat_ = 0.0;
     std::array<float, cv_input_count> cv_inputs_{}; // read by cvIn sources; nothing writes them

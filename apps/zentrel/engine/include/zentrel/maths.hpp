@@ -123,9 +123,13 @@ inline double exact_fmod(double x, double y) {
         if (ay == 0.0 || ay != ay) return nan;
         if (ay == inf) return fabs(x) < inf ? x : nan;
     }
-    // A power of two: the quotient, its truncation and the product are all exact.
-    if ((y_bits & ((std::uint64_t{1} << 52) - 1)) == 0 && y_exponent != 0)
-        return copysign(x - trunc(x / ay) * ay, x);
+    // A power of two: the quotient, its truncation and the product are all exact. Where 1 / ay
+    // is a normal number it is exact too, and multiplying by it gives the quotient's very bits.
+    if ((y_bits & ((std::uint64_t{1} << 52) - 1)) == 0 && y_exponent != 0) {
+        const double quotient =
+            y_exponent < 2046 ? x * std::bit_cast<double>((2046 - y_exponent) << 52) : x / ay;
+        return copysign(x - trunc(quotient) * ay, x);
+    }
     double r = fabs(x);
     if (!(r < inf)) return nan;
     while (r >= ay) {
@@ -329,6 +333,12 @@ inline double cos_kernel_for_float(double x) {
     return ((1.0 + z * c0) + w * c1) + (w * z) * r;
 }
 
+// sin(q pi/2 + x) for |x| <= pi/4: only the one kernel the quadrant needs is computed.
+inline double sin_of_quadrant_for_float(std::uint64_t q, double x) {
+    const double v = (q & 1u) != 0 ? cos_kernel_for_float(x) : sin_kernel_for_float(x);
+    return (q & 2u) != 0 ? -v : v;
+}
+
 // log x as an unevaluated sum hi + lo, for finite x > 0 (normal): k ln 2 + log m with m in
 // [sqrt(1/2), sqrt(2)). The large parts k ln 2 (ln 2 in 32 bits, so the product is exact) and
 // m - 1 are added with their rounding error kept, so that pow can raise to large powers.
@@ -465,6 +475,8 @@ inline double exp(double x) {
 }
 
 inline double exp2(double x) {
+    // Exact, and common: a rate or a curve at its middle setting.
+    if (x == 0.0) return 1.0;
     x = x < -1100.0 ? -1100.0 : (x > 1100.0 ? 1100.0 : x);
     const double shifted = x + detail::round_shift;
     const double n = shifted - detail::round_shift;
@@ -508,13 +520,11 @@ inline double pow(double x, double y) {
 
 inline float sin(float x) {
     const detail::FloatReduced r = detail::reduce_half_pi_for_float(x);
-    return static_cast<float>(detail::by_quadrant(r.quadrant, detail::sin_kernel_for_float(r.r),
-                                                  detail::cos_kernel_for_float(r.r)));
+    return static_cast<float>(detail::sin_of_quadrant_for_float(r.quadrant, r.r));
 }
 inline float cos(float x) {
     const detail::FloatReduced r = detail::reduce_half_pi_for_float(x);
-    return static_cast<float>(detail::by_quadrant(
-        r.quadrant + 1u, detail::sin_kernel_for_float(r.r), detail::cos_kernel_for_float(r.r)));
+    return static_cast<float>(detail::sin_of_quadrant_for_float(r.quadrant + 1u, r.r));
 }
 inline float exp(float x) {
     return static_cast<float>(exp(static_cast<double>(x)));

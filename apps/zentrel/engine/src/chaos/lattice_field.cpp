@@ -4,6 +4,7 @@
 #include "lattice_links.hpp"
 #include "zentrel/chaos.hpp"
 
+#include <bit>
 #include <limits>
 
 namespace zentrel {
@@ -98,10 +99,8 @@ void ChaosState::Lattice::drop(Rng& rng, int count) {
     }
 }
 
-// `count` wave pushes, each lifting the band of points nearest the edge the direction 2πb comes
-// from. All pushes of a step share the band, which is found once; each point then takes its
-// pushes one after the other, as it would from separate pushes.
-void ChaosState::Lattice::push_wave(float b, int count) {
+// The band of points nearest the edge the direction 2πb comes from.
+void ChaosState::Lattice::find_band(float b) {
     const float angle = chaos::two_pi * b;
     const float dx = maths::cos(angle);
     const float dy = maths::sin(angle);
@@ -121,18 +120,27 @@ void ChaosState::Lattice::push_wave(float b, int count) {
     float lowest = std::numeric_limits<float>::infinity();
     for (const float run_lowest : lowest_of_run)
         lowest = run_lowest < lowest ? run_lowest : lowest;
+    band_size = 0;
+    for (std::uint32_t i = 0; i < hex_points; ++i) {
+        if (projection[i] - lowest < 0.45f) band[band_size++] = static_cast<std::uint16_t>(i);
+    }
+    band_known = true;
+    band_b_bits = std::bit_cast<std::uint32_t>(b);
+}
+
+// `count` wave pushes, each lifting the band. All pushes of a step share the band; each point
+// takes its pushes one after the other, as it would from separate pushes.
+void ChaosState::Lattice::push_wave(float b, int count) {
+    if (!band_known || std::bit_cast<std::uint32_t>(b) != band_b_bits) find_band(b);
     // The band's heights side by side, so that each push lifts all of them at once.
-    std::array<std::uint32_t, hex_points> band;
     std::array<float, hex_points> band_now;
     std::array<float, hex_points> band_before;
-    std::size_t size = 0;
+    const std::size_t size = band_size;
     const auto now_heights = current();
     const auto before = previous();
-    for (std::uint32_t i = 0; i < hex_points; ++i) {
-        if (!(projection[i] - lowest < 0.45f)) continue;
-        band[size] = i;
-        band_now[size] = now_heights[i];
-        band_before[size++] = before[i];
+    for (std::size_t j = 0; j < size; ++j) {
+        band_now[j] = now_heights[band[j]];
+        band_before[j] = before[band[j]];
     }
     for (int k = 0; k < count; ++k) {
         for (std::size_t j = 0; j < size; ++j) {

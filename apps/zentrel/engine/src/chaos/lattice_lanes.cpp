@@ -27,6 +27,9 @@ using Doubles2 = double __attribute__((vector_size(16)));
 using Doubles4 = double __attribute__((vector_size(32)));
 using Ints4 = int __attribute__((vector_size(16)));
 using Ints8 = int __attribute__((vector_size(32)));
+using Floats16 = float __attribute__((vector_size(64)));
+using Doubles8 = double __attribute__((vector_size(64)));
+using Ints16 = int __attribute__((vector_size(64)));
 
 // `most` simulation steps of L lanes, worked through in vectors V of w lanes (with w / 2
 // doubles and w integers). Lane s takes
@@ -66,7 +69,12 @@ template <class V, class Doubles, class Ints, std::size_t L>
                 }
                 const V v = height + (height - was) * damp[c] + gaps / divisor * 0.9f;
                 std::memcpy(next + i * L + c * w, &v, sizeof v);
-                if constexpr (w == 8) {
+                if constexpr (w == 16) {
+                    sums[2 * c] += __builtin_convertvector(
+                        __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Doubles);
+                    sums[2 * c + 1] += __builtin_convertvector(
+                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Doubles);
+                } else if constexpr (w == 8) {
                     sums[2 * c] +=
                         __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), Doubles);
                     sums[2 * c + 1] +=
@@ -209,16 +217,17 @@ template <class V, std::size_t L>
     }
 }
 
-// Lays the fields' heights out lane by lane, runs the steps and gives the heights back.
-template <class V, class Doubles, class Ints, std::size_t L>
+// Lays the fields' heights out lane by lane (turning blocks of B around), runs the steps and
+// gives the heights back.
+template <class V, class Doubles, class Ints, std::size_t L, class B = V>
 [[gnu::always_inline]] inline void run_lanes(std::span<ChaosState::Lattice* const> fields,
                                              Buffers buffers, const int* steps, const float* damps,
                                              int most) {
-    transfer<V, L>(fields, false, buffers.now, true);
-    transfer<V, L>(fields, true, buffers.before, true);
+    transfer<B, L>(fields, false, buffers.now, true);
+    transfer<B, L>(fields, true, buffers.before, true);
     step_lanes<V, Doubles, Ints, L>(buffers, steps, damps, most);
-    transfer<V, L>(fields, false, buffers.now, false);
-    transfer<V, L>(fields, true, buffers.before, false);
+    transfer<B, L>(fields, false, buffers.now, false);
+    transfer<B, L>(fields, true, buffers.before, false);
 }
 
 template <std::size_t L>
@@ -233,6 +242,13 @@ template <std::size_t L>
     run_lanes<Floats8, Doubles4, Ints8, L>(fields, buffers, steps, damps, most);
 }
 
+// Sixteen lanes in one vector; the layout is turned around in AVX2 blocks.
+[[gnu::target("avx512f")]] void run_avx512(std::span<ChaosState::Lattice* const> fields,
+                                           Buffers buffers, const int* steps, const float* damps,
+                                           int most) {
+    run_lanes<Floats16, Doubles8, Ints16, 16, Floats8>(fields, buffers, steps, damps, most);
+}
+
 template <std::size_t L>
 void run(LaneIsa isa, std::span<ChaosState::Lattice* const> fields, std::array<int, 16>& steps,
          const std::array<float, 16>& damps, int most, Buffers buffers) {
@@ -240,9 +256,16 @@ void run(LaneIsa isa, std::span<ChaosState::Lattice* const> fields, std::array<i
     // masking.
     for (std::size_t s = fields.size(); s < L; ++s)
         steps[s] = most;
-    // Four lanes fill only half an AVX2 vector: they run as SSE2.
+    if constexpr (L == 16) {
+        if (isa == LaneIsa::Avx512) {
+            run_avx512(fields, buffers, steps.data(), damps.data(), most);
+            return;
+        }
+    }
+    // Four lanes fill only half an AVX2 vector: they run as SSE2; eight run as AVX2 on an AVX-512
+    // processor too.
     if constexpr (L >= 8) {
-        if (isa == LaneIsa::Avx2) {
+        if (isa != LaneIsa::Sse2) {
             run_avx2<L>(fields, buffers, steps.data(), damps.data(), most);
             return;
         }

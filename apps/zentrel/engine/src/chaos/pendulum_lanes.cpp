@@ -70,7 +70,8 @@ void integrate_sse2(std::span<Pendulum* const> pendulums, std::span<const Pendul
 
 void integrate_pendulums(std::span<Pendulum* const> pendulums, std::span<const Pendulum::Due> due,
                          LaneIsa isa) {
-    if (isa == LaneIsa::Avx2)
+    // Pendulums gain nothing from lanes wider than AVX2's.
+    if (isa != LaneIsa::Sse2)
         integrate_avx2(pendulums, due);
     else
         integrate_sse2(pendulums, due);
