@@ -4,7 +4,9 @@
 #include "lattice_links.hpp"
 #include "zentrel/chaos.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace zentrel {
@@ -21,12 +23,14 @@ using chaos::rows;
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
-// Where a drop splashes: each point's six neighbour slots in order, a missing neighbour
-// replaced by the point itself with weight 0 (taking 0 away changes nothing), so that every drop
-// runs the same six steps without branching on how many neighbours its point has.
+// Where a drop splashes: each point's six neighbour slots in order, with the dent each takes in
+// the current and the previous heights. A missing neighbour is replaced by the point itself with
+// dents of 0 (taking 0 away changes nothing), so that every drop runs the same six steps without
+// branching on how many neighbours its point has.
 struct Splash {
     std::array<std::uint16_t, 6> to;
-    std::array<float, 6> weight;
+    std::array<float, 6> dent_now;
+    std::array<float, 6> dent_before;
 };
 
 constexpr std::array<Splash, hex_points> splash = [] {
@@ -35,7 +39,8 @@ constexpr std::array<Splash, hex_points> splash = [] {
         for (std::size_t j = 0; j < 6; ++j) {
             const bool exists = j < links[i].count;
             all[i].to[j] = exists ? links[i].to[j] : static_cast<std::uint16_t>(i);
-            all[i].weight[j] = exists ? 1.0f : 0.0f;
+            all[i].dent_now[j] = exists ? 0.6f : 0.0f;
+            all[i].dent_before[j] = exists ? 0.3f : 0.0f;
         }
     }
     return all;
@@ -75,15 +80,19 @@ void ChaosState::Lattice::restart() {
     clock = 0.0f;
 }
 
+// The largest draw, 1 - 2^-24, times the number of points still rounds below it, so every draw
+// names a point and the truncation needs no bounds.
+static_assert(static_cast<float>((1u << 24) - 1u) * 0x1p-24f * static_cast<float>(hex_points) <
+              static_cast<float>(hex_points));
+
 // `count` rain drops, each a dent at a random point and a shallower one around it. All positions
 // are drawn first (the draws do not depend on the heights), then the drops land in their order.
 void ChaosState::Lattice::drop(Rng& rng, int count) {
     std::array<std::uint32_t, chaos::max_events_per_step> at;
     for (int k = 0; k < count; ++k) {
         // u x N lies in [0, N), where truncation is the floor.
-        const float u = rng.unit();
         at[static_cast<std::size_t>(k)] =
-            saturating_cast<std::uint32_t>(u * static_cast<float>(hex_points)) % hex_points;
+            static_cast<std::uint32_t>(rng.unit() * static_cast<float>(hex_points));
     }
     const auto now_heights = current();
     const auto before = previous();
@@ -93,8 +102,8 @@ void ChaosState::Lattice::drop(Rng& rng, int count) {
         before[i] -= 0.6f;
         for (std::size_t j = 0; j < 6; ++j) {
             const std::uint32_t n = splash[i].to[j];
-            now_heights[n] -= 0.6f * splash[i].weight[j];
-            before[n] -= 0.3f * splash[i].weight[j];
+            now_heights[n] -= splash[i].dent_now[j];
+            before[n] -= splash[i].dent_before[j];
         }
     }
 }
@@ -132,25 +141,39 @@ void ChaosState::Lattice::find_band(float b) {
 // takes its pushes one after the other, as it would from separate pushes.
 void ChaosState::Lattice::push_wave(float b, int count) {
     if (!band_known || std::bit_cast<std::uint32_t>(b) != band_b_bits) find_band(b);
-    // The band's heights side by side, so that each push lifts all of them at once.
-    std::array<float, hex_points> band_now;
-    std::array<float, hex_points> band_before;
+    using Floats4 = float __attribute__((vector_size(16)));
+    // The band in blocks of sixteen points whose heights stay in registers through all the
+    // pushes: eight independent chains of additions. Places past the band's end lift nothing
+    // that is written back.
+    constexpr std::size_t block = 16;
     const std::size_t size = band_size;
     const auto now_heights = current();
     const auto before = previous();
-    for (std::size_t j = 0; j < size; ++j) {
-        band_now[j] = now_heights[band[j]];
-        band_before[j] = before[band[j]];
-    }
-    for (int k = 0; k < count; ++k) {
-        for (std::size_t j = 0; j < size; ++j) {
-            band_now[j] += 0.8f;
-            band_before[j] += 0.5f;
+    for (std::size_t first = 0; first < size; first += block) {
+        const std::size_t points = std::min(block, size - first);
+        std::array<float, block> lifted_now{};
+        std::array<float, block> lifted_before{};
+        for (std::size_t j = 0; j < points; ++j) {
+            lifted_now[j] = now_heights[band[first + j]];
+            lifted_before[j] = before[band[first + j]];
         }
-    }
-    for (std::size_t j = 0; j < size; ++j) {
-        now_heights[band[j]] = band_now[j];
-        before[band[j]] = band_before[j];
+        std::array<Floats4, block / 4> up_now;
+        std::array<Floats4, block / 4> up_before;
+        std::memcpy(up_now.data(), lifted_now.data(), sizeof up_now);
+        std::memcpy(up_before.data(), lifted_before.data(), sizeof up_before);
+        for (int k = 0; k < count; ++k) {
+#pragma GCC unroll 4
+            for (std::size_t v = 0; v < block / 4; ++v) {
+                up_now[v] += 0.8f;
+                up_before[v] += 0.5f;
+            }
+        }
+        std::memcpy(lifted_now.data(), up_now.data(), sizeof up_now);
+        std::memcpy(lifted_before.data(), up_before.data(), sizeof up_before);
+        for (std::size_t j = 0; j < points; ++j) {
+            now_heights[band[first + j]] = lifted_now[j];
+            before[band[first + j]] = lifted_before[j];
+        }
     }
 }
 
