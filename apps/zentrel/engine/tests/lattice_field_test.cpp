@@ -160,6 +160,39 @@ TEST(LatticeField, TheMeanHeightStaysZero) {
     EXPECT_FALSE(flat(as<Lattice>(state).current()));
 }
 
+TEST(LatticeField, EveryDropDentsItsPointAndNeighboursInDrawOrder) {
+    // Forty drops on an uneven surface with no simulation step (rate 0), against the same draws
+    // landed one height at a time: 1.2 and 0.6 off the point, 0.6 and 0.3 off each neighbour.
+    // Over the seeds the drops hit edge, corner and inner points alike.
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        ChaosState state(ChaosKind::Rain, 1);
+        auto& lattice = as<Lattice>(state);
+        std::array<float, hex_points> now{};
+        std::array<float, hex_points> before{};
+        for (std::size_t i = 0; i < hex_points; ++i) {
+            now[i] = lattice.current()[i] = 0.37f * static_cast<float>(i % 11) - 1.3f;
+            before[i] = lattice.previous()[i] = 0.11f * static_cast<float>(i % 5) + 0.7f;
+        }
+        lattice.clock = 40.0f;
+        Rng rng{seed};
+        Rng draws{seed};
+        (void)state.step(tick(0.0f, 0.5f, 0.5f), rng);
+        for (int k = 0; k < 40; ++k) {
+            const auto i = static_cast<std::size_t>(draws.unit() * static_cast<float>(hex_points));
+            now[i] -= 1.2f;
+            before[i] -= 0.6f;
+            for (const std::int32_t n : hex_lattice.points[i].neighbours) {
+                if (n < 0) continue;
+                now[static_cast<std::size_t>(n)] -= 0.6f;
+                before[static_cast<std::size_t>(n)] -= 0.3f;
+            }
+        }
+        EXPECT_EQ(rng.state, after_draws(seed, 40)) << seed;
+        EXPECT_TRUE(std::ranges::equal(lattice.current(), now)) << seed;
+        EXPECT_TRUE(std::ranges::equal(lattice.previous(), before)) << seed;
+    }
+}
+
 TEST(LatticeField, RainFallsAtItsRate) {
     // 1.5b + 0.1 drops a second per Hz: in 10.5 s at 1 Hz, 16.8 at b 1 and 1.05 at b 0.
     struct Case {

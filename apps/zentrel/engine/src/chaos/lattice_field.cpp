@@ -23,25 +23,63 @@ using chaos::rows;
 constexpr int max_steps_per_tick = 6;
 constexpr float steps_per_second_per_hz = 40.0f;
 
-// Where a drop splashes: each point's six neighbour slots in order, with the dent each takes in
-// the current and the previous heights. A missing neighbour is replaced by the point itself with
-// dents of 0 (taking 0 away changes nothing), so that every drop runs the same six steps without
-// branching on how many neighbours its point has.
+using Floats4 = float __attribute__((vector_size(16)));
+
+// Where a drop splashes: its point and the point's neighbours lie in three runs of four
+// consecutive points (the point between its row neighbours, and two neighbours each in the rows
+// above and below), so that a drop lands as three four-wide subtractions in each list. Each run
+// holds the dent each of its points takes in the current and the previous heights; a point that
+// the drop does not touch, or that an earlier run already covers, takes 0: taking 0 away
+// changes nothing (no height is subnormal, as the engine flushes them to zero). Every point gets
+// its dents in drop order, as from single subtractions.
 struct Splash {
-    std::array<std::uint16_t, 6> to;
-    std::array<float, 6> dent_now;
-    std::array<float, 6> dent_before;
+    std::array<std::uint16_t, 3> first;
+    std::array<std::array<float, 4>, 3> dent_now;
+    std::array<std::array<float, 4>, 3> dent_before;
 };
+
+constexpr std::size_t run_start(std::size_t point) {
+    return point + 4 > hex_points ? hex_points - 4 : point;
+}
 
 constexpr std::array<Splash, hex_points> splash = [] {
     std::array<Splash, hex_points> all{};
     for (std::size_t i = 0; i < hex_points; ++i) {
-        for (std::size_t j = 0; j < 6; ++j) {
-            const bool exists = j < links[i].count;
-            all[i].to[j] = exists ? links[i].to[j] : static_cast<std::uint16_t>(i);
-            all[i].dent_now[j] = exists ? 0.6f : 0.0f;
-            all[i].dent_before[j] = exists ? 0.3f : 0.0f;
+        // The points the drop touches, with their dents; a point is taken off once covered.
+        std::array<std::size_t, 7> touched{};
+        std::array<float, 7> now_dent{};
+        std::array<float, 7> before_dent{};
+        std::size_t left = 0;
+        touched[left] = i;
+        now_dent[left] = 1.2f;
+        before_dent[left++] = 0.6f;
+        for (std::uint32_t j = 0; j < links[i].count; ++j) {
+            touched[left] = links[i].to[j];
+            now_dent[left] = 0.6f;
+            before_dent[left++] = 0.3f;
         }
+        for (std::size_t run = 0; run < 3; ++run) {
+            // The first run starts one before the point; later ones at the lowest point left.
+            std::size_t lowest = hex_points;
+            for (std::size_t t = 0; t < left; ++t)
+                lowest = touched[t] < lowest ? touched[t] : lowest;
+            const std::size_t start = run == 0 ? run_start(i == 0 ? 0 : i - 1)
+                                               : run_start(lowest == hex_points ? 0 : lowest);
+            all[i].first[run] = static_cast<std::uint16_t>(start);
+            for (std::size_t t = 0; t < left;) {
+                if (touched[t] >= start && touched[t] < start + 4) {
+                    all[i].dent_now[run][touched[t] - start] = now_dent[t];
+                    all[i].dent_before[run][touched[t] - start] = before_dent[t];
+                    --left;
+                    touched[t] = touched[left];
+                    now_dent[t] = now_dent[left];
+                    before_dent[t] = before_dent[left];
+                } else {
+                    ++t;
+                }
+            }
+        }
+        if (left != 0) throw "a drop's points must lie in three runs of four";
     }
     return all;
 }();
@@ -94,16 +132,25 @@ void ChaosState::Lattice::drop(Rng& rng, int count) {
         at[static_cast<std::size_t>(k)] =
             static_cast<std::uint32_t>(rng.unit() * static_cast<float>(hex_points));
     }
-    const auto now_heights = current();
-    const auto before = previous();
+    float* const now_heights = current().data();
+    float* const before = previous().data();
     for (int k = 0; k < count; ++k) {
-        const std::uint32_t i = at[static_cast<std::size_t>(k)];
-        now_heights[i] -= 1.2f;
-        before[i] -= 0.6f;
-        for (std::size_t j = 0; j < 6; ++j) {
-            const std::uint32_t n = splash[i].to[j];
-            now_heights[n] -= splash[i].dent_now[j];
-            before[n] -= splash[i].dent_before[j];
+        const Splash& at_point = splash[at[static_cast<std::size_t>(k)]];
+        for (std::size_t run = 0; run < 3; ++run) {
+            Floats4 now_run;
+            Floats4 before_run;
+            Floats4 dent_now;
+            Floats4 dent_before;
+            float* const now_first = now_heights + at_point.first[run];
+            float* const before_first = before + at_point.first[run];
+            std::memcpy(&now_run, now_first, sizeof now_run);
+            std::memcpy(&before_run, before_first, sizeof before_run);
+            std::memcpy(&dent_now, at_point.dent_now[run].data(), sizeof dent_now);
+            std::memcpy(&dent_before, at_point.dent_before[run].data(), sizeof dent_before);
+            now_run -= dent_now;
+            before_run -= dent_before;
+            std::memcpy(now_first, &now_run, sizeof now_run);
+            std::memcpy(before_first, &before_run, sizeof before_run);
         }
     }
 }
@@ -141,7 +188,6 @@ void ChaosState::Lattice::find_band(float b) {
 // takes its pushes one after the other, as it would from separate pushes.
 void ChaosState::Lattice::push_wave(float b, int count) {
     if (!band_known || std::bit_cast<std::uint32_t>(b) != band_b_bits) find_band(b);
-    using Floats4 = float __attribute__((vector_size(16)));
     // The band in blocks of sixteen points whose heights stay in registers through all the
     // pushes: eight independent chains of additions. Places past the band's end lift nothing
     // that is written back.
