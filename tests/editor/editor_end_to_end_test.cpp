@@ -375,9 +375,15 @@ TEST_F(EditorEndToEnd, AHostStateLoadReachesThePageWithTheNextPoll) {
     };
     ASSERT_TRUE(play_until([&] { return loaded_event() + 1 < traffic.size(); }));
     const std::size_t loaded = loaded_event();
-    const std::size_t poll = first_call("live_values", before);
-    EXPECT_LT(poll, loaded);
-    EXPECT_EQ(reply_to(poll), loaded + 1) << "the event comes right before the poll's reply";
+    // A poll the page sent before the load may still be answered without the event; the event
+    // comes right before the reply to the first poll answered after the load.
+    const Traffic& reply = traffic[loaded + 1];
+    EXPECT_EQ(reply.text("type"), "reply");
+    const auto poll = std::find_if(
+        traffic.begin(), traffic.begin() + static_cast<std::ptrdiff_t>(loaded),
+        [&](const Traffic& t) { return t.is_call("live_values") && t.id() == reply.id(); });
+    EXPECT_NE(poll, traffic.begin() + static_cast<std::ptrdiff_t>(loaded))
+        << "the event comes right before a poll's reply";
     EXPECT_EQ(std::count_if(traffic.begin() + static_cast<std::ptrdiff_t>(loaded + 1),
                             traffic.end(),
                             [](const Traffic& t) { return t.text("type") == "loaded"; }),
