@@ -1,4 +1,4 @@
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 
 /**
  * Animation frames that run only when the test says so. `pending` counts the frames asked for and
@@ -22,5 +22,26 @@ export function manualAnimationFrames() {
       frames.delete(id);
       callback(performance.now());
     },
+  };
+}
+
+/**
+ * Fresh manual animation frames for every test of the file that calls this at its top level;
+ * the stubbed globals and mocks are restored after each test.
+ */
+export function manualAnimationFramesPerTest() {
+  let frames: ReturnType<typeof manualAnimationFrames>;
+  beforeEach(() => {
+    frames = manualAnimationFrames();
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+  });
+  return {
+    get pending() {
+      return frames.pending;
+    },
+    run: () => frames.run(),
   };
 }

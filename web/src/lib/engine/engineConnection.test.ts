@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import { manualAnimationFrames } from '../../test/animationFrames';
+import { expect, test, vi } from 'vitest';
+import { manualAnimationFramesPerTest } from '../../test/animationFrames';
 import { memoryStorage } from '../../test/memoryStorage';
 import { presetPlugin, standInBridge, type Answer } from '../../test/pluginStandIn';
 import { LiveValues } from '../live/liveValues.svelte';
@@ -7,14 +7,7 @@ import { starterPatch } from '../patch/records';
 import { PatchStore } from '../patch/store.svelte';
 import { EngineConnection } from './engineConnection.svelte';
 
-let frames: ReturnType<typeof manualAnimationFrames>;
-beforeEach(() => {
-  frames = manualAnimationFrames();
-});
-afterEach(() => {
-  vi.unstubAllGlobals();
-  vi.restoreAllMocks();
-});
+const frames = manualAnimationFramesPerTest();
 
 /** A page's engine link against a plug-in that answers with `answer`. */
 function connect(answer: (cmd: string, args: Record<string, unknown>) => Answer) {

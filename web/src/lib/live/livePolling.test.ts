@@ -1,16 +1,9 @@
-import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import { manualAnimationFrames } from '../../test/animationFrames';
+import { expect, test, vi } from 'vitest';
+import { manualAnimationFramesPerTest } from '../../test/animationFrames';
 import { startLivePolling } from './livePolling';
 import { LiveValues, type LiveReply } from './liveValues.svelte';
 
-let frames: ReturnType<typeof manualAnimationFrames>;
-beforeEach(() => {
-  frames = manualAnimationFrames();
-});
-afterEach(() => {
-  vi.unstubAllGlobals();
-  vi.restoreAllMocks();
-});
+const frames = manualAnimationFramesPerTest();
 
 /** A poll whose replies the test hands out one by one. */
 function pendingPolls() {

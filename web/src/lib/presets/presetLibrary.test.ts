@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import { manualAnimationFrames } from '../../test/animationFrames';
+import { expect, test, vi } from 'vitest';
+import { manualAnimationFramesPerTest } from '../../test/animationFrames';
 import { memoryStorage } from '../../test/memoryStorage';
 import { pageLibrary } from '../../test/pageLibrary';
 import { presetPlugin, standInBridge } from '../../test/pluginStandIn';
@@ -10,12 +10,7 @@ import { PatchStore } from '../patch/store.svelte';
 import type { KeyStore } from '../storage';
 import { EngineConnection } from '../engine/engineConnection.svelte';
 
-beforeEach(() => {
-  manualAnimationFrames();
-});
-afterEach(() => {
-  vi.unstubAllGlobals();
-});
+manualAnimationFramesPerTest();
 
 const CURRENT = 'korvane.zentrel.current';
 const withTempo = (tempo: number) => JSON.stringify({ ...starterPatch(), tempo });
