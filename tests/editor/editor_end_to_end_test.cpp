@@ -548,8 +548,6 @@ class TwoEditorsEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(editor_tests::adopt_orphans());
-        if (const char* set = std::getenv("LOCALAPPDATA")) previous_local = set;
-        ::setenv("LOCALAPPDATA", local.c_str(), 1);
         auto opened = host_tool::PluginFile::open(plugin_tests::clap_file());
         ASSERT_TRUE(opened.ok()) << opened.error();
         file.emplace(std::move(opened).value());
@@ -585,12 +583,6 @@ protected:
             instance.plugin().stop_processing(&instance.plugin());
             instance.plugin().deactivate(&instance.plugin());
         }
-        if (previous_local) {
-            ::setenv("LOCALAPPDATA", previous_local->c_str(), 1);
-        } else {
-            ::unsetenv("LOCALAPPDATA");
-        }
-        std::filesystem::remove_all(local);
     }
 
     bool play_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
@@ -602,9 +594,8 @@ protected:
         play_until([&] { return Clock::now() >= end; }, time + 1s);
     }
 
-    const std::filesystem::path local = std::filesystem::temp_directory_path() /
-                                        ("zentrel-local-app-data-" + std::to_string(::getpid()));
-    std::optional<std::string> previous_local;
+    // Set before the instances are made and removed after they are gone.
+    const TemporaryFolderVariable local{"LOCALAPPDATA"};
     std::optional<host_tool::PluginFile> file; // outlives the instances
     std::array<Instance, 2> instances;
     Instance& first = instances[0];
@@ -617,7 +608,7 @@ protected:
 TEST_F(TwoEditorsEndToEnd, AnEditInOnePageChangesOnlyItsOwnInstance) {
     const auto browsers = editor_tests::browser_processes();
     ASSERT_EQ(browsers.size(), 1u);
-    const std::string folder = (local / "Korvane Zentrel" / "PluginWebView").string();
+    const std::string folder = (local.path() / "Korvane Zentrel" / "PluginWebView").string();
     EXPECT_NE(editor_tests::command_line(browsers[0]).find("--user-data-dir=" + folder),
               std::string::npos);
     EXPECT_NE(first.watch.watched().begin()->first, second.watch.watched().begin()->first);
