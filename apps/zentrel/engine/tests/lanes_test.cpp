@@ -4,6 +4,7 @@
 #include "zentrel/lattice_lanes.hpp"
 #include "zentrel/pendulum_lanes.hpp"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -80,8 +81,10 @@ TEST(LatticeLanes, FieldsSteppedSideBySideMatchFieldsSteppedAlone) {
                 const auto before = one.previous();
                 const auto lane_now = fields[k]->current();
                 const auto lane_before = fields[k]->previous();
-                ASSERT_TRUE(std::equal(now.begin(), now.end(), lane_now.begin())) << what;
-                ASSERT_TRUE(std::equal(before.begin(), before.end(), lane_before.begin())) << what;
+                // Bit for bit: a zero's sign counts.
+                ASSERT_EQ(std::memcmp(now.data(), lane_now.data(), now.size_bytes()), 0) << what;
+                ASSERT_EQ(std::memcmp(before.data(), lane_before.data(), before.size_bytes()), 0)
+                    << what;
                 EXPECT_EQ(one.read(alone[k].next), fields[k]->read(together[k].next)) << what;
             }
         }

@@ -28,7 +28,6 @@ private:
     using Heights = std::array<float, hex_points * max_lanes>;
     alignas(64) Heights now_{};
     alignas(64) Heights before_{};
-    alignas(64) Heights next_{};
 };
 
 } // namespace zentrel

@@ -4,21 +4,23 @@
 #include "lattice_links.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace zentrel {
 
 namespace {
 
 using chaos::links;
-using chaos::next_height;
+using chaos::Row;
+using chaos::rows;
 
-// The three height lists of a step: current, previous and the new heights. Which storage holds
-// which changes from step to step.
+// The two height lists of a step: current and previous. A step writes the new heights over the
+// previous ones (each point reads only its own previous height), and the lists then swap roles.
 struct Buffers {
     float* now;
     float* before;
-    float* next;
 };
 
 using Floats4 = float __attribute__((vector_size(16)));
@@ -31,10 +33,130 @@ using Floats16 = float __attribute__((vector_size(64)));
 using Doubles8 = double __attribute__((vector_size(64)));
 using Ints16 = int __attribute__((vector_size(64)));
 
+// The doubles of a vector of floats.
+template <class V>
+struct Widen {
+    typedef double type __attribute__((vector_size(2 * sizeof(V))));
+};
+
+// Adds one half of `wide`, from its element `first` on, to `sum`.
+template <std::size_t first, class Half, class Wide, std::size_t... i>
+[[gnu::always_inline]] inline void add_half(Half& sum, const Wide& wide,
+                                            std::index_sequence<i...>) {
+    sum += __builtin_shufflevector(wide, wide, (first + i)...);
+}
+
+// What one step of the lanes works with: the two lists, each vector of lanes' damping and
+// whether its lanes take the step, and the running sums of the new heights (two vectors of
+// w / 2 doubles per vector of lanes).
+template <class V, class Doubles, class Ints, std::size_t L>
+struct LaneStep {
+    static constexpr std::size_t chunks = L / (sizeof(V) / sizeof(float));
+    const float* now;
+    float* before;
+    std::array<V, chunks> damp;
+    std::array<Ints, chunks> active;
+    std::array<Doubles, 2 * chunks> sums{};
+};
+
+// The new heights of point i in the lanes of vector c from its height and the summed pull of
+// its neighbours; lanes that do not take the step (`Masked`) keep their previous heights.
+template <bool Masked, class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void finish_point(LaneStep<V, Doubles, Ints, L>& step,
+                                                std::size_t i, std::size_t c, V height, V gaps,
+                                                float divisor) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    float* const at = step.before + i * L + c * w;
+    V was;
+    std::memcpy(&was, at, sizeof was);
+    const V v = height + (height - was) * step.damp[c] + gaps / divisor * 0.9f;
+    if constexpr (Masked) {
+        const V kept = step.active[c] ? v : was;
+        std::memcpy(at, &kept, sizeof kept);
+    } else {
+        std::memcpy(at, &v, sizeof v);
+    }
+}
+
+// Adds the new heights of a row's points to the sums, in point order. (A lane that does not
+// take the step adds its previous heights, a sum nobody reads.)
+template <class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void add_row(LaneStep<V, Doubles, Ints, L>& step, const Row& row) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    for (std::size_t i = row.first; i < row.end; ++i) {
+#pragma GCC unroll 4
+        for (std::size_t c = 0; c < L / w; ++c) {
+            V v;
+            std::memcpy(&v, step.before + i * L + c * w, sizeof v);
+            // Widened whole, then halved: GCC then converts eight floats per instruction where
+            // it can instead of four plus shuffles.
+            const auto wide = __builtin_convertvector(v, typename Widen<V>::type);
+            add_half<0>(step.sums[2 * c], wide, std::make_index_sequence<w / 2>());
+            add_half<w / 2>(step.sums[2 * c + 1], wide, std::make_index_sequence<w / 2>());
+        }
+    }
+}
+
+// A point whose neighbours come from its neighbour list.
+template <bool Masked, class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void linked_point(LaneStep<V, Doubles, Ints, L>& step,
+                                                std::size_t i) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    for (std::size_t c = 0; c < L / w; ++c) {
+        V height;
+        std::memcpy(&height, step.now + i * L + c * w, sizeof height);
+        V gaps{};
+        for (std::uint32_t j = 0; j < links[i].count; ++j) {
+            V neighbour;
+            std::memcpy(&neighbour, step.now + links[i].to[j] * L + c * w, sizeof neighbour);
+            gaps += neighbour - height;
+        }
+        finish_point<Masked>(step, i, c, height, gaps, links[i].divisor);
+    }
+}
+
+// One step of every lane over all points, in list order (the order of the sums). Between the
+// ends of an inner row every point has its six neighbours at the row's fixed offsets.
+template <bool Masked, class V, class Doubles, class Ints, std::size_t L>
+[[gnu::always_inline]] inline void step_points(LaneStep<V, Doubles, Ints, L>& step) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        // The sums take the row before this one: its new heights are long known by now, so
+        // the chain of additions never waits for a point's own long chain of operations.
+        if (r > 0) add_row(step, rows[r - 1]);
+        const Row& row = rows[r];
+        if (!row.inner) {
+            for (std::size_t i = row.first; i < row.end; ++i)
+                linked_point<Masked>(step, i);
+            continue;
+        }
+        linked_point<Masked>(step, row.first);
+        std::array<const float*, 6> around;
+        for (std::size_t slot = 0; slot < 6; ++slot)
+            around[slot] = step.now + row.offsets[slot] * static_cast<std::ptrdiff_t>(L);
+        for (std::size_t i = row.first + 1; i + 1 < row.end; ++i) {
+#pragma GCC unroll 4
+            for (std::size_t c = 0; c < L / w; ++c) {
+                V height;
+                std::memcpy(&height, step.now + i * L + c * w, sizeof height);
+                V gaps{};
+                for (std::size_t slot = 0; slot < 6; ++slot) {
+                    V neighbour;
+                    std::memcpy(&neighbour, around[slot] + i * L + c * w, sizeof neighbour);
+                    gaps += neighbour - height;
+                }
+                finish_point<Masked>(step, i, c, height, gaps, 6.0f);
+            }
+        }
+        linked_point<Masked>(step, row.end - 1);
+    }
+    add_row(step, rows.back());
+}
+
 // `most` simulation steps of L lanes, worked through in vectors V of w lanes (with w / 2
-// doubles and w integers). Lane s takes
-// steps[s] of them, with damping damps[s]; in the others it keeps its heights. The operations and
-// their order per lane are those of `ChaosState::Lattice::simulate`.
+// doubles and w integers). Lane s takes steps[s] of them, with damping damps[s]; in the others
+// it keeps its heights. The operations and their order per lane are those of
+// `ChaosState::Lattice::simulate`.
 template <class V, class Doubles, class Ints, std::size_t L>
 [[gnu::always_inline]] inline void step_lanes(Buffers& buffers, const int* steps,
                                               const float* damps, int most) {
@@ -43,50 +165,23 @@ template <class V, class Doubles, class Ints, std::size_t L>
     constexpr std::size_t chunks = L / w;
     std::array<V, chunks> damp;
     std::memcpy(damp.data(), damps, sizeof damp);
+    std::array<Ints, chunks> owed;
+    std::memcpy(owed.data(), steps, sizeof owed);
     for (int k = 0; k < most; ++k) {
         float* __restrict now = buffers.now;
         float* __restrict before = buffers.before;
-        float* __restrict next = buffers.next;
-        // Two sums of w / 2 doubles for each vector of lanes.
-        std::array<Doubles, 2 * chunks> sums{};
-        // Each point's new heights from its own and its neighbours', summed in their order;
-        // every vector of lanes in turn, so that their chains of additions overlap. (No lambda
-        // here: the code must be compiled for the instruction set of the function it is in.)
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            const std::uint32_t count = links[i].count;
-            const float divisor = links[i].divisor;
-#pragma GCC unroll 4
-            for (std::size_t c = 0; c < chunks; ++c) {
-                V height;
-                V was;
-                std::memcpy(&height, now + i * L + c * w, sizeof height);
-                std::memcpy(&was, before + i * L + c * w, sizeof was);
-                V gaps{};
-                for (std::uint32_t j = 0; j < count; ++j) {
-                    V neighbour;
-                    std::memcpy(&neighbour, now + links[i].to[j] * L + c * w, sizeof neighbour);
-                    gaps += neighbour - height;
-                }
-                const V v = height + (height - was) * damp[c] + gaps / divisor * 0.9f;
-                std::memcpy(next + i * L + c * w, &v, sizeof v);
-                if constexpr (w == 16) {
-                    sums[2 * c] += __builtin_convertvector(
-                        __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Doubles);
-                    sums[2 * c + 1] += __builtin_convertvector(
-                        __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Doubles);
-                } else if constexpr (w == 8) {
-                    sums[2 * c] +=
-                        __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), Doubles);
-                    sums[2 * c + 1] +=
-                        __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), Doubles);
-                } else {
-                    sums[2 * c] +=
-                        __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Doubles);
-                    sums[2 * c + 1] +=
-                        __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Doubles);
-                }
-            }
-        }
+        bool all_take_it = true;
+        for (std::size_t s = 0; s < L; ++s)
+            all_take_it = all_take_it && k < steps[s];
+        LaneStep<V, Doubles, Ints, L> step{.now = now, .before = before, .damp = damp, .active = {}};
+        for (std::size_t c = 0; c < chunks; ++c)
+            step.active[c] = k < owed[c];
+        if (all_take_it)
+            step_points<false>(step);
+        else
+            step_points<true>(step);
+        const auto& sums = step.sums;
+        const auto& active = step.active;
         std::array<float, L> mean{};
         for (std::size_t c = 0; c < chunks; ++c) {
             for (std::size_t s = 0; s < w / 2; ++s) {
@@ -96,78 +191,69 @@ template <class V, class Doubles, class Ints, std::size_t L>
                     static_cast<float>(sums[2 * c + 1][s] / static_cast<double>(hex_points));
             }
         }
-        bool all_take_it = true;
-        for (std::size_t s = 0; s < L; ++s)
-            all_take_it = all_take_it && k < steps[s];
         if (all_take_it) {
             // The new heights less their mean become the current ones and the current ones the
-            // previous: the three lists only change roles.
+            // previous: the two lists only change roles.
             for (std::size_t c = 0; c < L; c += w) {
                 V shift;
                 std::memcpy(&shift, mean.data() + c, sizeof shift);
                 for (std::size_t i = 0; i < hex_points; ++i) {
                     V fresh;
-                    std::memcpy(&fresh, next + i * L + c, sizeof fresh);
+                    std::memcpy(&fresh, before + i * L + c, sizeof fresh);
                     fresh -= shift;
-                    std::memcpy(next + i * L + c, &fresh, sizeof fresh);
+                    std::memcpy(before + i * L + c, &fresh, sizeof fresh);
                 }
             }
-            buffers = {.now = next, .before = now, .next = before};
+            buffers = {.now = before, .before = now};
             continue;
         }
-        // Lanes that take this step move on; the others keep their heights.
-        for (std::size_t c = 0; c < L; c += w) {
-            Ints owed;
+        // The lists change roles for every lane; in the lanes that did not take the step the
+        // heights are swapped back, so that they keep them.
+        for (std::size_t c = 0; c < chunks; ++c) {
             V shift;
-            std::memcpy(&owed, steps + c, sizeof owed);
-            std::memcpy(&shift, mean.data() + c, sizeof shift);
-            const Ints active = k < owed;
+            std::memcpy(&shift, mean.data() + c * w, sizeof shift);
             for (std::size_t i = 0; i < hex_points; ++i) {
                 V old;
-                V was;
                 V fresh;
-                std::memcpy(&old, now + i * L + c, sizeof old);
-                std::memcpy(&was, before + i * L + c, sizeof was);
-                std::memcpy(&fresh, next + i * L + c, sizeof fresh);
-                const V kept = active ? old : was;
-                const V moved = active ? fresh - shift : old;
-                std::memcpy(before + i * L + c, &kept, sizeof kept);
-                std::memcpy(now + i * L + c, &moved, sizeof moved);
+                std::memcpy(&old, now + i * L + c * w, sizeof old);
+                std::memcpy(&fresh, before + i * L + c * w, sizeof fresh);
+                const V moved = active[c] ? fresh - shift : old;
+                const V kept = active[c] ? old : fresh;
+                std::memcpy(before + i * L + c * w, &moved, sizeof moved);
+                std::memcpy(now + i * L + c * w, &kept, sizeof kept);
             }
         }
+        buffers = {.now = before, .before = now};
     }
+}
+
+// One stage of turning w rows of w values around: rows r and r + b (r without the bit b) trade
+// their blocks of b values, so that bit b of the row and bit b of the column change places.
+template <std::size_t b, class V, std::size_t... c>
+[[gnu::always_inline]] inline void trade_blocks(std::array<V, sizeof...(c)>& a,
+                                                std::index_sequence<c...>) {
+    constexpr std::size_t w = sizeof...(c);
+    for (std::size_t r = 0; r < w; ++r) {
+        if (r & b) continue;
+        const V low = a[r];
+        const V high = a[r + b];
+        a[r] = __builtin_shufflevector(low, high, ((c & b) ? w + c - b : c)...);
+        a[r + b] = __builtin_shufflevector(low, high, ((c & b) ? w + c : c + b)...);
+    }
+}
+
+template <class V, std::size_t... stage>
+[[gnu::always_inline]] inline void transpose(std::array<V, sizeof(V) / sizeof(float)>& a,
+                                             std::index_sequence<stage...>) {
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    (trade_blocks<std::size_t{1} << stage>(a, std::make_index_sequence<w>()), ...);
 }
 
 // Turns w vectors of w values (rows) into the w columns, in registers.
 template <class V>
 [[gnu::always_inline]] inline void transpose(std::array<V, sizeof(V) / sizeof(float)>& a) {
-    if constexpr (sizeof(V) == 32) {
-        std::array<V, 8> t;
-        for (std::size_t k = 0; k < 8; k += 2) {
-            t[k] = __builtin_shufflevector(a[k], a[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-            t[k + 1] = __builtin_shufflevector(a[k], a[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-        }
-        std::array<V, 8> u;
-        for (std::size_t k = 0; k < 8; k += 4) {
-            u[k] = __builtin_shufflevector(t[k], t[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[k + 1] = __builtin_shufflevector(t[k], t[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-            u[k + 2] = __builtin_shufflevector(t[k + 1], t[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[k + 3] = __builtin_shufflevector(t[k + 1], t[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-        }
-        for (std::size_t k = 0; k < 4; ++k) {
-            a[k] = __builtin_shufflevector(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-            a[k + 4] = __builtin_shufflevector(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-        }
-    } else {
-        const V t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 1, 5);
-        const V t1 = __builtin_shufflevector(a[0], a[1], 2, 6, 3, 7);
-        const V t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 1, 5);
-        const V t3 = __builtin_shufflevector(a[2], a[3], 2, 6, 3, 7);
-        a[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-        a[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-        a[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-        a[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-    }
+    constexpr std::size_t w = sizeof(V) / sizeof(float);
+    transpose(a, std::make_index_sequence<std::bit_width(w) - 1>());
 }
 
 inline constexpr std::array<float, hex_points> flat{};
@@ -289,7 +375,7 @@ void LatticeLanes::simulate(std::span<ChaosState::Lattice* const> fields,
     if (most == 0) return;
     // The narrowest lane count that holds every field.
     const auto used = fields.first(count);
-    const Buffers buffers{.now = now_.data(), .before = before_.data(), .next = next_.data()};
+    const Buffers buffers{.now = now_.data(), .before = before_.data()};
     if (count <= 4)
         run<4>(isa, used, steps, damps, most, buffers);
     else if (count <= 8)
