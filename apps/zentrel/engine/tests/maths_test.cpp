@@ -242,6 +242,10 @@ void sin_cos_two(const double* x, double* s, double* c) {
     sin_cos<maths::Doubles4>(x, s, c);
 }
 
+[[gnu::target("avx512f")]] void sin_cos_eight(const double* x, double* s, double* c) {
+    sin_cos<maths::Doubles8>(x, s, c);
+}
+
 TEST(Maths, VectorAndPairedSinAndCosGiveTheBitsOfTheDoubleForms) {
     const double args[] = {0.3, -2.6,  1e-30, -0.0,   3.0e6, -7.5e9,
                            nan, 1e300, 11.0,  -0.785, 2.1e5, inf};
@@ -264,6 +268,16 @@ TEST(Maths, VectorAndPairedSinAndCosGiveTheBitsOfTheDoubleForms) {
         for (std::size_t k = 0; k < 4; ++k) {
             EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin (AVX2) " << args[i + k];
             EXPECT_TRUE(same(c[k], maths::cos(args[i + k]))) << "cos (AVX2) " << args[i + k];
+        }
+    }
+    if (best_lane_isa() != LaneIsa::Avx512) return;
+    for (std::size_t i = 0; i + 8 <= std::size(args); i += 4) {
+        double s[8];
+        double c[8];
+        sin_cos_eight(args + i, s, c);
+        for (std::size_t k = 0; k < 8; ++k) {
+            EXPECT_TRUE(same(s[k], maths::sin(args[i + k]))) << "sin (AVX-512) " << args[i + k];
+            EXPECT_TRUE(same(c[k], maths::cos(args[i + k]))) << "cos (AVX-512) " << args[i + k];
         }
     }
 }

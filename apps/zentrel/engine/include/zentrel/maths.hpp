@@ -29,10 +29,12 @@
 // so that a loop over several sources can run them side by side in vector registers.
 namespace zentrel::maths {
 
-// Two and four doubles, one lane per source: sin and cos take them too. A function that takes
-// four is only ever inlined into code built for AVX2, so its argument never crosses a call.
+// Two, four and eight doubles, one lane per source: sin and cos take them too. A function that
+// takes four or eight is only ever inlined into code built for AVX2 or AVX-512, so its argument
+// never crosses a call.
 using Doubles2 = double __attribute__((vector_size(16)));
 using Doubles4 = double __attribute__((vector_size(32)));
+using Doubles8 = double __attribute__((vector_size(64)));
 
 namespace detail {
 
@@ -148,6 +150,7 @@ inline double exact_fmod(double x, double y) {
 
 using Bits2 = std::uint64_t __attribute__((vector_size(16)));
 using Bits4 = std::uint64_t __attribute__((vector_size(32)));
+using Bits8 = std::uint64_t __attribute__((vector_size(64)));
 
 // The bits of a double, or of each lane.
 inline std::uint64_t bits_of(double x) {
@@ -158,6 +161,9 @@ inline std::uint64_t bits_of(double x) {
 }
 [[gnu::always_inline]] inline Bits4 bits_of(Doubles4 x) {
     return reinterpret_cast<Bits4>(x);
+}
+[[gnu::always_inline]] inline Bits8 bits_of(Doubles8 x) {
+    return reinterpret_cast<Bits8>(x);
 }
 
 // |x| for a double or each lane.
@@ -462,6 +468,12 @@ inline double cos(double x) {
     return detail::sin_of(x);
 }
 [[gnu::always_inline]] inline Doubles4 cos(Doubles4 x) {
+    return detail::cos_of(x);
+}
+[[gnu::always_inline]] inline Doubles8 sin(Doubles8 x) {
+    return detail::sin_of(x);
+}
+[[gnu::always_inline]] inline Doubles8 cos(Doubles8 x) {
     return detail::cos_of(x);
 }
 template <class T>

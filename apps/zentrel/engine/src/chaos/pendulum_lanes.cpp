@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-// Vectors of four doubles are passed only between functions inlined into code built for AVX2.
+// Vectors of four or eight doubles are passed only between functions inlined into code built for
+// AVX2 or AVX-512.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace zentrel {
@@ -66,12 +67,18 @@ void integrate_sse2(std::span<Pendulum* const> pendulums, std::span<const Pendul
     integrate_all<maths::Doubles4>(pendulums, due);
 }
 
+[[gnu::target("avx512f")]] void integrate_avx512(std::span<Pendulum* const> pendulums,
+                                              std::span<const Pendulum::Due> due) {
+    integrate_all<maths::Doubles8>(pendulums, due);
+}
+
 } // namespace
 
 void integrate_pendulums(std::span<Pendulum* const> pendulums, std::span<const Pendulum::Due> due,
                          LaneIsa isa) {
-    // Pendulums gain nothing from lanes wider than AVX2's.
-    if (isa != LaneIsa::Sse2)
+    if (isa == LaneIsa::Avx512)
+        integrate_avx512(pendulums, due);
+    else if (isa != LaneIsa::Sse2)
         integrate_avx2(pendulums, due);
     else
         integrate_sse2(pendulums, due);
