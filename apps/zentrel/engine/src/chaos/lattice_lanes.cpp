@@ -8,11 +8,16 @@
 #include <cstring>
 #include <utility>
 
+// Vectors of eight or sixteen floats are passed only between functions inlined into code built
+// for AVX2 or AVX-512.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace zentrel {
 
 namespace {
 
 using chaos::links;
+using chaos::next_height;
 using chaos::Row;
 using chaos::rows;
 
@@ -69,7 +74,7 @@ template <bool Masked, class V, class Doubles, class Ints, std::size_t L>
     float* const at = step.before + i * L + c * w;
     V was;
     std::memcpy(&was, at, sizeof was);
-    const V v = height + (height - was) * step.damp[c] + gaps / divisor * 0.9f;
+    const V v = next_height(height, was, gaps, divisor, step.damp[c]);
     if constexpr (Masked) {
         const V kept = step.active[c] ? v : was;
         std::memcpy(at, &kept, sizeof kept);

@@ -61,9 +61,15 @@ inline constexpr std::array<Row, 19> rows = [] {
     return all;
 }();
 
-// The new height of a point: its own motion, damped, plus the pull of its neighbours.
-inline float next_height(float height, float before, float gaps, float divisor, float damp) {
+// The new height of a point: its own motion, damped, plus the pull of its neighbours; for one
+// field (float) or several side by side (vectors of floats, one lane per field). Vectors are
+// passed only between functions inlined into code built for their instruction set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class T>
+[[gnu::always_inline]] inline T next_height(T height, T before, T gaps, float divisor, T damp) {
     return height + (height - before) * damp + gaps / divisor * 0.9f;
 }
+#pragma GCC diagnostic pop
 
 } // namespace zentrel::chaos
