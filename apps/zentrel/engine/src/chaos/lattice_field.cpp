@@ -126,11 +126,13 @@ static_assert(static_cast<float>((1u << 24) - 1u) * 0x1p-24f * static_cast<float
 // `count` rain drops, each a dent at a random point and a shallower one around it. All positions
 // are drawn first (the draws do not depend on the heights), then the drops land in their order.
 void ChaosState::Lattice::drop(Rng& rng, int count) {
+    std::array<float, chaos::max_events_per_step> draws;
+    rng.units(std::span(draws).first(static_cast<std::size_t>(count)));
     std::array<std::uint32_t, chaos::max_events_per_step> at;
     for (int k = 0; k < count; ++k) {
         // u x N lies in [0, N), where truncation is the floor.
-        at[static_cast<std::size_t>(k)] =
-            static_cast<std::uint32_t>(rng.unit() * static_cast<float>(hex_points));
+        at[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(
+            draws[static_cast<std::size_t>(k)] * static_cast<float>(hex_points));
     }
     float* const now_heights = current().data();
     float* const before = previous().data();
