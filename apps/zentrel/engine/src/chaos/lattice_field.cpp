@@ -78,6 +78,46 @@ constexpr std::array<Splash, hex_points> splash = [] {
     return all;
 }();
 
+// The runs moved, where they can be, to lie within one cache line of the lists (which start
+// lines): a run across two lines costs two accesses, and a later run that reads part of it must
+// wait until it has been written to the cache. A run may take in points the drop does not
+// touch, as they take 0, but never one of another run of the drop.
+constexpr std::size_t line = 64 / sizeof(float);
+static_assert(ChaosState::Lattice::list_size % line == 0);
+
+constexpr std::array<Splash, hex_points> placed = [] {
+    std::array<Splash, hex_points> all = splash;
+    for (Splash& s : all) {
+        for (std::size_t run = 0; run < 3; ++run) {
+            std::size_t lowest = 4;
+            std::size_t highest = 0;
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (s.dent[run][j] == 0.0f) continue;
+                lowest = lowest < j ? lowest : j;
+                highest = j;
+            }
+            const std::size_t first = s.first[run];
+            for (std::size_t start = first + highest >= 3 ? first + highest - 3 : 0;
+                 start <= first + lowest; ++start) {
+                bool clear = start + 4 <= ChaosState::Lattice::list_size &&
+                             start / line == (start + 3) / line;
+                for (std::size_t other = 0; other < 3; ++other) {
+                    if (other != run && s.first[other] < start + 4 && start < s.first[other] + 4u)
+                        clear = false;
+                }
+                if (!clear) continue;
+                std::array<float, 4> moved{};
+                for (std::size_t j = lowest; j <= highest; ++j)
+                    moved[first + j - start] = s.dent[run][j];
+                s.first[run] = static_cast<std::uint16_t>(start);
+                s.dent[run] = moved;
+                break;
+            }
+        }
+    }
+    return all;
+}();
+
 // The runs' dents are a few patterns, shared, so that they take little cache and each is one
 // aligned operand of a subtraction.
 using Dents = std::array<float, 4>;
@@ -97,7 +137,7 @@ struct Patterns {
 
 constexpr Patterns patterns = [] {
     Patterns all;
-    for (const Splash& s : splash) {
+    for (const Splash& s : placed) {
         for (const Dents& d : s.dent) {
             if (all.find(d) < all.count) continue;
             if (all.count == most_patterns) throw "too many dent patterns";
@@ -136,9 +176,9 @@ constexpr std::array<Landing, hex_points> landing = [] {
     std::array<Landing, hex_points> all{};
     for (std::size_t i = 0; i < hex_points; ++i) {
         for (std::size_t run = 0; run < 3; ++run) {
-            all[i].first[run] = static_cast<std::uint16_t>(splash[i].first[run] * sizeof(float));
+            all[i].first[run] = static_cast<std::uint16_t>(placed[i].first[run] * sizeof(float));
             all[i].dents[run] =
-                static_cast<std::uint16_t>(patterns.find(splash[i].dent[run]) * sizeof(Dents));
+                static_cast<std::uint16_t>(patterns.find(placed[i].dent[run]) * sizeof(Dents));
         }
     }
     return all;
