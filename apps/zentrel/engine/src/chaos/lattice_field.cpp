@@ -236,8 +236,10 @@ void ChaosState::Lattice::drop(Rng& rng, int count) {
     }
     const auto land = [](char* list, std::uint16_t first, const char* dents) {
         Floats4 run;
+        Floats4 dent;
         std::memcpy(&run, list + first, sizeof run);
-        run -= *static_cast<const Floats4*>(__builtin_assume_aligned(dents, alignof(Floats4)));
+        std::memcpy(&dent, __builtin_assume_aligned(dents, alignof(Floats4)), sizeof dent);
+        run -= dent;
         std::memcpy(list + first, &run, sizeof run);
     };
     char* const now_heights = reinterpret_cast<char*>(current().data());
