@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace zentrel {
 namespace {
@@ -161,35 +162,40 @@ TEST(LatticeField, TheMeanHeightStaysZero) {
 }
 
 TEST(LatticeField, EveryDropDentsItsPointAndNeighboursInDrawOrder) {
-    // Forty drops on an uneven surface with no simulation step (rate 0), against the same draws
-    // landed one height at a time: 1.2 and 0.6 off the point, 0.6 and 0.3 off each neighbour.
-    // Over the seeds the drops hit edge, corner and inner points alike.
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        ChaosState state(ChaosKind::Rain, 1);
-        auto& lattice = as<Lattice>(state);
-        std::array<float, hex_points> now{};
-        std::array<float, hex_points> before{};
-        for (std::size_t i = 0; i < hex_points; ++i) {
-            now[i] = lattice.current()[i] = 0.37f * static_cast<float>(i % 11) - 1.3f;
-            before[i] = lattice.previous()[i] = 0.11f * static_cast<float>(i % 5) + 0.7f;
-        }
-        lattice.clock = 40.0f;
-        Rng rng{seed};
-        Rng draws{seed};
-        (void)state.step(tick(0.0f, 0.5f, 0.5f), rng);
-        for (int k = 0; k < 40; ++k) {
-            const auto i = static_cast<std::size_t>(draws.unit() * static_cast<float>(hex_points));
-            now[i] -= 1.2f;
-            before[i] -= 0.6f;
-            for (const std::int32_t n : hex_lattice.points[i].neighbours) {
-                if (n < 0) continue;
-                now[static_cast<std::size_t>(n)] -= 0.6f;
-                before[static_cast<std::size_t>(n)] -= 0.3f;
+    // A few, forty and the most drops a step takes, on an uneven surface with no simulation step
+    // (rate 0), against the same draws landed one height at a time: 1.2 and 0.6 off the point,
+    // 0.6 and 0.3 off each neighbour. Over the seeds the drops hit every point, edges and
+    // corners included.
+    for (const int drops : {5, 40, 64}) {
+        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            ChaosState state(ChaosKind::Rain, 1);
+            auto& lattice = as<Lattice>(state);
+            std::array<float, hex_points> now{};
+            std::array<float, hex_points> before{};
+            for (std::size_t i = 0; i < hex_points; ++i) {
+                now[i] = lattice.current()[i] = 0.37f * static_cast<float>(i % 11) - 1.3f;
+                before[i] = lattice.previous()[i] = 0.11f * static_cast<float>(i % 5) + 0.7f;
             }
+            lattice.clock = static_cast<float>(drops);
+            Rng rng{seed};
+            Rng draws{seed};
+            (void)state.step(tick(0.0f, 0.5f, 0.5f), rng);
+            for (int k = 0; k < drops; ++k) {
+                const auto i =
+                    static_cast<std::size_t>(draws.unit() * static_cast<float>(hex_points));
+                now[i] -= 1.2f;
+                before[i] -= 0.6f;
+                for (const std::int32_t n : hex_lattice.points[i].neighbours) {
+                    if (n < 0) continue;
+                    now[static_cast<std::size_t>(n)] -= 0.6f;
+                    before[static_cast<std::size_t>(n)] -= 0.3f;
+                }
+            }
+            const std::string what = std::to_string(drops) + " drops, seed " + std::to_string(seed);
+            EXPECT_EQ(rng.state, after_draws(seed, drops)) << what;
+            EXPECT_TRUE(std::ranges::equal(lattice.current(), now)) << what;
+            EXPECT_TRUE(std::ranges::equal(lattice.previous(), before)) << what;
         }
-        EXPECT_EQ(rng.state, after_draws(seed, 40)) << seed;
-        EXPECT_TRUE(std::ranges::equal(lattice.current(), now)) << seed;
-        EXPECT_TRUE(std::ranges::equal(lattice.previous(), before)) << seed;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace zentrel {
 namespace {
@@ -27,6 +28,25 @@ TEST(Rng, EngineSeedGivesItsSequence) {
     EXPECT_EQ(rng.next(), 0x8B9A74ABu);
     rng.state = 0x2545F491u;
     EXPECT_EQ(rng.unit(), 14754998.0f * 0x1p-24f);
+}
+
+TEST(Rng, UnitsGiveTheDrawsAndTheStateOfAsManyUnitCalls) {
+    // Runs too short for side-by-side chains, part of a block of chains (a whole number of
+    // chains or not), a whole block, and more than one block with a part block or a short run
+    // after it, from several states.
+    for (const std::uint32_t seed : {1u, 0x2545F491u, 0x80000000u, 0xFFFFFFFFu}) {
+        for (const std::size_t count : {0u, 1u, 7u, 31u, 32u, 37u, 40u, 64u, 100u, 130u}) {
+            Rng one_by_one{seed};
+            std::vector<float> expected(count);
+            for (float& u : expected)
+                u = one_by_one.unit();
+            Rng chained{seed};
+            std::vector<float> drawn(count, -1.0f);
+            chained.units(drawn);
+            EXPECT_EQ(drawn, expected) << seed << ", " << count << " draws";
+            EXPECT_EQ(chained.state, one_by_one.state) << seed << ", " << count << " draws";
+        }
+    }
 }
 
 TEST(Numeric, FracTakesTheRemainderIntoZeroToOne) {

@@ -65,8 +65,11 @@ struct ChaosState {
         float probe_spread = -1.0f;
         std::array<std::uint32_t, 4> probes{};
         // Current and previous heights take turns in these two lists: a simulation step writes
-        // the new heights over the previous ones, which is the swap of the two lists.
-        std::array<std::array<float, hex_points>, 2> heights{};
+        // the new heights over the previous ones, which is the swap of the two lists. Each list
+        // starts a 64-byte cache line and fills whole lines (the point past the last stays 0),
+        // so that a rain drop's runs of four heights can be placed within lines.
+        static constexpr std::size_t list_size = 272;
+        alignas(64) std::array<std::array<float, list_size>, 2> heights{};
         std::uint8_t now = 0;
         std::array<float, hex_points> scratch{};
         // The points a wave push lifts, which depend on b alone: found again when b changes.
@@ -81,8 +84,12 @@ struct ChaosState {
             float damp;
         };
 
-        std::span<float, hex_points> current() { return heights[now]; }
-        std::span<float, hex_points> previous() { return heights[now ^ 1u]; }
+        std::span<float, hex_points> current() {
+            return std::span(heights[now]).first<hex_points>();
+        }
+        std::span<float, hex_points> previous() {
+            return std::span(heights[now ^ 1u]).first<hex_points>();
+        }
         // One step: `advance`, the simulation steps due, then `read`.
         Taps step(const ChaosInput& in, Rng& rng);
         // The first part of a step: its drops or pushes and the simulation steps it owes. The

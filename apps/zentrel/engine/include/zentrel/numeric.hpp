@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 // The few numeric helpers every engine calculation shares. The engine's results depend on the
 // exact order of float operations, so each helper does one documented thing and nothing more.
@@ -16,7 +17,7 @@ namespace zentrel {
 struct Rng {
     std::uint32_t state;
 
-    std::uint32_t next() {
+    constexpr std::uint32_t next() {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -24,6 +25,10 @@ struct Rng {
     }
     // A draw in [0, 1): the top 24 bits of the new state, scaled by 2^-24.
     float unit() { return static_cast<float>(next() >> 8) * 0x1p-24f; }
+    // out.size() draws of `unit` into `out`, leaving the state where those calls would. Long
+    // runs are drawn as several shorter chains side by side, each starting from the state the
+    // draws before it reach, which the generator's linearity gives without drawing them.
+    void units(std::span<float> out);
     // A draw in [-1, 1): 2u - 1.
     float bipolar() { return 2.0f * unit() - 1.0f; }
 };

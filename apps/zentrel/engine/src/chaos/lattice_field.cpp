@@ -28,14 +28,13 @@ using Floats4 = float __attribute__((vector_size(16)));
 // Where a drop splashes: its point and the point's neighbours lie in three runs of four
 // consecutive points (the point between its row neighbours, and two neighbours each in the rows
 // above and below), so that a drop lands as three four-wide subtractions in each list. Each run
-// holds the dent each of its points takes in the current and the previous heights; a point that
-// the drop does not touch, or that an earlier run already covers, takes 0: taking 0 away
-// changes nothing (no height is subnormal, as the engine flushes them to zero). Every point gets
-// its dents in drop order, as from single subtractions.
+// holds the dent each of its points takes in the current heights; a point that the drop does not
+// touch, or that an earlier run already covers, takes 0: taking 0 away changes nothing (no height
+// is subnormal, as the engine flushes them to zero). Every point gets its dents in drop order, as
+// from single subtractions.
 struct Splash {
     std::array<std::uint16_t, 3> first;
-    std::array<std::array<float, 4>, 3> dent_now;
-    std::array<std::array<float, 4>, 3> dent_before;
+    std::array<std::array<float, 4>, 3> dent;
 };
 
 constexpr std::size_t run_start(std::size_t point) {
@@ -47,16 +46,13 @@ constexpr std::array<Splash, hex_points> splash = [] {
     for (std::size_t i = 0; i < hex_points; ++i) {
         // The points the drop touches, with their dents; a point is taken off once covered.
         std::array<std::size_t, 7> touched{};
-        std::array<float, 7> now_dent{};
-        std::array<float, 7> before_dent{};
+        std::array<float, 7> dent{};
         std::size_t left = 0;
         touched[left] = i;
-        now_dent[left] = 1.2f;
-        before_dent[left++] = 0.6f;
+        dent[left++] = 1.2f;
         for (std::uint32_t j = 0; j < links[i].count; ++j) {
             touched[left] = links[i].to[j];
-            now_dent[left] = 0.6f;
-            before_dent[left++] = 0.3f;
+            dent[left++] = 0.6f;
         }
         for (std::size_t run = 0; run < 3; ++run) {
             // The first run starts one before the point; later ones at the lowest point left.
@@ -68,18 +64,122 @@ constexpr std::array<Splash, hex_points> splash = [] {
             all[i].first[run] = static_cast<std::uint16_t>(start);
             for (std::size_t t = 0; t < left;) {
                 if (touched[t] >= start && touched[t] < start + 4) {
-                    all[i].dent_now[run][touched[t] - start] = now_dent[t];
-                    all[i].dent_before[run][touched[t] - start] = before_dent[t];
+                    all[i].dent[run][touched[t] - start] = dent[t];
                     --left;
                     touched[t] = touched[left];
-                    now_dent[t] = now_dent[left];
-                    before_dent[t] = before_dent[left];
+                    dent[t] = dent[left];
                 } else {
                     ++t;
                 }
             }
         }
         if (left != 0) throw "a drop's points must lie in three runs of four";
+    }
+    return all;
+}();
+
+// The runs moved, where they can be, to lie within one cache line of the lists (which start
+// lines): a run across two lines costs two accesses, and a later run that reads part of it must
+// wait until it has been written to the cache. A run may take in points the drop does not
+// touch, as they take 0, but never one of another run of the drop.
+constexpr std::size_t line = 64 / sizeof(float);
+static_assert(ChaosState::Lattice::list_size % line == 0);
+
+constexpr std::array<Splash, hex_points> placed = [] {
+    std::array<Splash, hex_points> all = splash;
+    for (Splash& s : all) {
+        for (std::size_t run = 0; run < 3; ++run) {
+            std::size_t lowest = 4;
+            std::size_t highest = 0;
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (s.dent[run][j] == 0.0f) continue;
+                lowest = lowest < j ? lowest : j;
+                highest = j;
+            }
+            const std::size_t first = s.first[run];
+            for (std::size_t start = first + highest >= 3 ? first + highest - 3 : 0;
+                 start <= first + lowest; ++start) {
+                bool clear = start + 4 <= ChaosState::Lattice::list_size &&
+                             start / line == (start + 3) / line;
+                for (std::size_t other = 0; other < 3; ++other) {
+                    if (other != run && s.first[other] < start + 4 && start < s.first[other] + 4u)
+                        clear = false;
+                }
+                if (!clear) continue;
+                std::array<float, 4> moved{};
+                for (std::size_t j = lowest; j <= highest; ++j)
+                    moved[first + j - start] = s.dent[run][j];
+                s.first[run] = static_cast<std::uint16_t>(start);
+                s.dent[run] = moved;
+                break;
+            }
+        }
+    }
+    return all;
+}();
+
+// The runs' dents are a few patterns, shared, so that they take little cache and each is one
+// aligned operand of a subtraction.
+using Dents = std::array<float, 4>;
+constexpr std::size_t most_patterns = 32;
+
+struct Patterns {
+    std::size_t count = 0;
+    std::array<Dents, most_patterns> dent{};
+
+    constexpr std::size_t find(const Dents& d) const {
+        std::size_t k = 0;
+        while (k < count && dent[k] != d)
+            ++k;
+        return k;
+    }
+};
+
+constexpr Patterns patterns = [] {
+    Patterns all;
+    for (const Splash& s : placed) {
+        for (const Dents& d : s.dent) {
+            if (all.find(d) < all.count) continue;
+            if (all.count == most_patterns) throw "too many dent patterns";
+            all.dent[all.count++] = d;
+        }
+    }
+    return all;
+}();
+
+// The patterns for the current heights and, half as deep (which is exact), for the previous
+// ones.
+struct alignas(16) PatternLists {
+    std::array<Dents, patterns.count> now;
+    std::array<Dents, patterns.count> before;
+};
+
+constexpr PatternLists dent_patterns = [] {
+    PatternLists lists{};
+    for (std::size_t k = 0; k < patterns.count; ++k) {
+        for (std::size_t j = 0; j < 4; ++j) {
+            lists.now[k][j] = patterns.dent[k][j];
+            lists.before[k][j] = patterns.dent[k][j] * 0.5f;
+        }
+    }
+    return lists;
+}();
+
+// A drop's three runs as byte offsets: of the run's first point in a list, and of its pattern
+// in a pattern list. Landing a run is then a load, a subtraction and a store.
+struct Landing {
+    std::array<std::uint16_t, 3> first;
+    std::array<std::uint16_t, 3> dents;
+};
+
+constexpr std::array<Landing, hex_points> landing = [] {
+    std::array<Landing, hex_points> all{};
+    for (std::size_t i = 0; i < hex_points; ++i) {
+        for (std::size_t run = 0; run < 3; ++run) {
+            all[i].first[run] = static_cast<std::uint16_t>(placed[i].first[run] * sizeof(float));
+            all[i].dents[run] =
+                static_cast<std::uint16_t>(patterns.find(placed[i].dent[run]) * sizeof(Dents));
+        }
     }
     return all;
 }();
@@ -126,31 +226,31 @@ static_assert(static_cast<float>((1u << 24) - 1u) * 0x1p-24f * static_cast<float
 // `count` rain drops, each a dent at a random point and a shallower one around it. All positions
 // are drawn first (the draws do not depend on the heights), then the drops land in their order.
 void ChaosState::Lattice::drop(Rng& rng, int count) {
+    const auto drops = static_cast<std::size_t>(count);
+    std::array<float, chaos::max_events_per_step> draws;
+    rng.units(std::span(draws).first(drops));
     std::array<std::uint32_t, chaos::max_events_per_step> at;
-    for (int k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < drops; ++k) {
         // u x N lies in [0, N), where truncation is the floor.
-        at[static_cast<std::size_t>(k)] =
-            static_cast<std::uint32_t>(rng.unit() * static_cast<float>(hex_points));
+        at[k] = static_cast<std::uint32_t>(draws[k] * static_cast<float>(hex_points));
     }
-    float* const now_heights = current().data();
-    float* const before = previous().data();
-    for (int k = 0; k < count; ++k) {
-        const Splash& at_point = splash[at[static_cast<std::size_t>(k)]];
+    const auto land = [](char* list, std::uint16_t first, const char* dents) {
+        Floats4 run;
+        Floats4 dent;
+        std::memcpy(&run, list + first, sizeof run);
+        std::memcpy(&dent, __builtin_assume_aligned(dents, alignof(Floats4)), sizeof dent);
+        run -= dent;
+        std::memcpy(list + first, &run, sizeof run);
+    };
+    char* const now_heights = reinterpret_cast<char*>(current().data());
+    char* const before = reinterpret_cast<char*>(previous().data());
+    const char* const now_dents = reinterpret_cast<const char*>(dent_patterns.now.data());
+    const char* const before_dents = reinterpret_cast<const char*>(dent_patterns.before.data());
+    for (std::size_t k = 0; k < drops; ++k) {
+        const Landing& runs = landing[at[k]];
         for (std::size_t run = 0; run < 3; ++run) {
-            Floats4 now_run;
-            Floats4 before_run;
-            Floats4 dent_now;
-            Floats4 dent_before;
-            float* const now_first = now_heights + at_point.first[run];
-            float* const before_first = before + at_point.first[run];
-            std::memcpy(&now_run, now_first, sizeof now_run);
-            std::memcpy(&before_run, before_first, sizeof before_run);
-            std::memcpy(&dent_now, at_point.dent_now[run].data(), sizeof dent_now);
-            std::memcpy(&dent_before, at_point.dent_before[run].data(), sizeof dent_before);
-            now_run -= dent_now;
-            before_run -= dent_before;
-            std::memcpy(now_first, &now_run, sizeof now_run);
-            std::memcpy(before_first, &before_run, sizeof before_run);
+            land(now_heights, runs.first[run], now_dents + runs.dents[run]);
+            land(before, runs.first[run], before_dents + runs.dents[run]);
         }
     }
 }
