@@ -68,7 +68,9 @@ struct ChaosState {
         // the new heights over the previous ones, which is the swap of the two lists. Each list
         // starts a 64-byte cache line and fills whole lines (the point past the last stays 0),
         // so that a rain drop's runs of four heights can be placed within lines.
-        static constexpr std::size_t list_size = 272;
+        static constexpr std::size_t line_floats = 64 / sizeof(float);
+        static constexpr std::size_t list_size =
+            (hex_points + line_floats - 1) / line_floats * line_floats;
         alignas(64) std::array<std::array<float, list_size>, 2> heights{};
         std::uint8_t now = 0;
         std::array<float, hex_points> scratch{};

@@ -82,8 +82,7 @@ constexpr std::array<Splash, hex_points> splash = [] {
 // lines): a run across two lines costs two accesses, and a later run that reads part of it must
 // wait until it has been written to the cache. A run may take in points the drop does not
 // touch, as they take 0, but never one of another run of the drop.
-constexpr std::size_t line = 64 / sizeof(float);
-static_assert(ChaosState::Lattice::list_size % line == 0);
+constexpr std::size_t line = ChaosState::Lattice::line_floats;
 
 constexpr std::array<Splash, hex_points> placed = [] {
     std::array<Splash, hex_points> all = splash;
