@@ -4,6 +4,8 @@
 // Each chain starts from the state the chains before it would reach and draws in its own lane.
 #include "zentrel/numeric.hpp"
 
+#include "transpose.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -78,22 +80,11 @@ std::uint32_t draw_block(const std::array<std::uint32_t, chains>& starts, float*
     // Four steps of four chains at a time, turned from step-major into chain-major order.
     for (std::size_t h = 0; h < halves; ++h) {
         for (std::size_t first = 0; first < chain_length; first += 4) {
-            const Floats& s0 = steps[first][h];
-            const Floats& s1 = steps[first + 1][h];
-            const Floats& s2 = steps[first + 2][h];
-            const Floats& s3 = steps[first + 3][h];
-            const Floats low01 = __builtin_shufflevector(s0, s1, 0, 4, 1, 5);
-            const Floats low23 = __builtin_shufflevector(s2, s3, 0, 4, 1, 5);
-            const Floats high01 = __builtin_shufflevector(s0, s1, 2, 6, 3, 7);
-            const Floats high23 = __builtin_shufflevector(s2, s3, 2, 6, 3, 7);
-            const std::array<Floats, 4> chain_runs{
-                __builtin_shufflevector(low01, low23, 0, 1, 4, 5),
-                __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
-                __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
-                __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+            std::array<Floats, 4> runs{steps[first][h], steps[first + 1][h], steps[first + 2][h],
+                                       steps[first + 3][h]};
+            transpose(runs);
             for (std::size_t i = 0; i < 4; ++i)
-                std::memcpy(out + (4 * h + i) * chain_length + first, &chain_runs[i],
-                            sizeof(Floats));
+                std::memcpy(out + (4 * h + i) * chain_length + first, &runs[i], sizeof(Floats));
         }
     }
     return x[halves - 1][3];
