@@ -249,6 +249,26 @@ TEST(LatticeField, AnExtremeRateReturnsAfterSixtyFourEvents) {
     EXPECT_EQ(as<Lattice>(wave).clock, 0.0f);
 }
 
+// Each whole unit on the event clock is one drop, up to the cap, and the fraction stays; a clock
+// that would still hold whole units after the cap restarts at 0.
+TEST(LatticeField, TheClockGivesADropPerWholeUnitUpToTheCap) {
+    struct Case {
+        float clock;
+        int drops;
+        float left;
+    };
+    for (const Case c : {Case{0.75f, 0, 0.75f}, Case{1.0f, 1, 0.0f}, Case{3.25f, 3, 0.25f},
+                         Case{64.5f, 64, 0.5f}, Case{65.0f - 0x1p-17f, 64, 1.0f - 0x1p-17f},
+                         Case{65.0f, 64, 0.0f}, Case{100.5f, 64, 0.0f}}) {
+        ChaosState rain(ChaosKind::Rain, 1);
+        as<Lattice>(rain).clock = c.clock;
+        Rng rng{1};
+        (void)rain.step(tick(0.0f, 0.5f, 0.5f), rng);
+        EXPECT_EQ(rng.state, after_draws(1, c.drops)) << c.clock;
+        EXPECT_EQ(as<Lattice>(rain).clock, c.left) << c.clock;
+    }
+}
+
 TEST(LatticeField, ANonFiniteClockRestartsAtZero) {
     ChaosState rain(ChaosKind::Rain, 1);
     as<Lattice>(rain).clock = std::nanf("");

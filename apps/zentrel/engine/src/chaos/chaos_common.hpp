@@ -30,18 +30,21 @@ inline constexpr int max_events_per_step = 64;
 
 // Runs `event` once for every whole unit on `clock`, at most `max_events_per_step` times, and
 // leaves the fraction. A clock that is not finite, or that still holds whole units after the
-// cap, restarts at 0.
+// cap, restarts at 0. (Taking the whole units away at once gives the bits of taking 1 away once
+// per event: below the cap's end the clock lies under 2^24, where each of those is exact.)
 template <class Event>
 void run_events(float& clock, Event&& event) {
     if (!std::isfinite(clock)) clock = 0.0f;
-    for (int handled = 0; clock >= 1.0f; ++handled) {
-        if (handled == max_events_per_step) {
-            clock = 0.0f;
-            break;
-        }
-        clock -= 1.0f;
-        event();
+    if (!(clock >= 1.0f)) return;
+    int events = max_events_per_step;
+    if (clock < static_cast<float>(max_events_per_step + 1)) {
+        events = static_cast<int>(clock);
+        clock -= static_cast<float>(events);
+    } else {
+        clock = 0.0f;
     }
+    for (int handled = 0; handled < events; ++handled)
+        event();
 }
 
 } // namespace zentrel::chaos
