@@ -59,7 +59,7 @@ struct LaneStep {
     static constexpr std::size_t chunks = L / (sizeof(V) / sizeof(float));
     const float* now;
     float* before;
-    std::array<V, chunks> damp;
+    const std::array<V, chunks>& damp;
     std::array<Ints, chunks> active;
     std::array<Doubles, 2 * chunks> sums{};
 };
@@ -67,9 +67,8 @@ struct LaneStep {
 // The new heights of point i in the lanes of vector c from its height and the summed pull of
 // its neighbours; lanes that do not take the step (`Masked`) keep their previous heights.
 template <bool Masked, class V, class Doubles, class Ints, std::size_t L>
-[[gnu::always_inline]] inline void finish_point(LaneStep<V, Doubles, Ints, L>& step,
-                                                std::size_t i, std::size_t c, V height, V gaps,
-                                                float divisor) {
+[[gnu::always_inline]] inline void finish_point(LaneStep<V, Doubles, Ints, L>& step, std::size_t i,
+                                                std::size_t c, V height, V gaps, float divisor) {
     constexpr std::size_t w = sizeof(V) / sizeof(float);
     float* const at = step.before + i * L + c * w;
     V was;
@@ -178,7 +177,8 @@ template <class V, class Doubles, class Ints, std::size_t L>
         bool all_take_it = true;
         for (std::size_t s = 0; s < L; ++s)
             all_take_it = all_take_it && k < steps[s];
-        LaneStep<V, Doubles, Ints, L> step{.now = now, .before = before, .damp = damp, .active = {}};
+        LaneStep<V, Doubles, Ints, L> step{
+            .now = now, .before = before, .damp = damp, .active = {}};
         for (std::size_t c = 0; c < chunks; ++c)
             step.active[c] = k < owed[c];
         if (all_take_it)
