@@ -4,8 +4,8 @@
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/gui.h>
 #include <clap/ext/note-ports.h>
-#include <clap/process.h>
 #include <clap/ext/state.h>
+#include <clap/process.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

@@ -144,8 +144,8 @@ TEST_F(BindingTest, RefusedCallsNeverReachTheInstanceAndAreReported) {
     plugin->deactivate(plugin);
     plugin->destroy(plugin);
 
-    EXPECT_THAT(journal,
-                ElementsAre("construct for toy host", "activate 48000", "start", "stop", "deactivate", "free"));
+    EXPECT_THAT(journal, ElementsAre("construct for toy host", "activate 48000", "start", "stop",
+                                     "deactivate", "free"));
     const auto misbehaving = [](const char* message) {
         return LogLine{CLAP_LOG_HOST_MISBEHAVING, message};
     };

@@ -2,9 +2,8 @@
 // draws on is a fixed 32 x 32 bit matrix times the state, that is the XOR of the matrix's
 // images of the state's eight nibbles, each one of sixteen values worked out by the compiler.
 // Each chain starts from the state the chains before it would reach and draws in its own lane.
-#include "zentrel/numeric.hpp"
-
 #include "transpose.hpp"
+#include "zentrel/numeric.hpp"
 
 #include <algorithm>
 #include <array>
@@ -73,8 +72,7 @@ std::uint32_t draw_block(const std::array<std::uint32_t, chains>& starts, float*
             x[h] ^= x[h] >> 17;
             x[h] ^= x[h] << 5;
             // `unit` in every lane: the top 24 bits convert exactly as signed integers.
-            step[h] = __builtin_convertvector(reinterpret_cast<Ints>(x[h] >> 8), Floats) *
-                      0x1p-24f;
+            step[h] = __builtin_convertvector(reinterpret_cast<Ints>(x[h] >> 8), Floats) * 0x1p-24f;
         }
     }
     // Four steps of four chains at a time, turned from step-major into chain-major order.

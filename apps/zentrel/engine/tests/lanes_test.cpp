@@ -73,9 +73,8 @@ TEST(LatticeLanes, FieldsSteppedSideBySideMatchFieldsSteppedAlone) {
             }
             lanes->simulate(fields, due, isa);
             for (std::size_t k = 0; k < count; ++k) {
-                const std::string what = "field " + std::to_string(k) + " of " +
-                                         std::to_string(count) +
-                                         isa_name(isa);
+                const std::string what =
+                    "field " + std::to_string(k) + " of " + std::to_string(count) + isa_name(isa);
                 Lattice& one = as<Lattice>(alone[k].state);
                 const auto now = one.current();
                 const auto before = one.previous();
@@ -123,8 +122,7 @@ TEST(PendulumLanes, PendulumsIntegratedSideBySideMatchPendulumsIntegratedAlone) 
             integrate_pendulums(lanes, due, isa);
             for (std::size_t k = 0; k < count; ++k) {
                 const std::string what = "pendulum " + std::to_string(k) + " of " +
-                                         std::to_string(count) +
-                                         isa_name(isa);
+                                         std::to_string(count) + isa_name(isa);
                 EXPECT_EQ(alone[k].theta1, together[k].theta1) << what;
                 EXPECT_EQ(alone[k].theta2, together[k].theta2) << what;
                 EXPECT_EQ(alone[k].omega1, together[k].omega1) << what;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <clap/ext/gui.h>
-#include <clap/host.h>
 #include <clap/ext/posix-fd-support.h>
+#include <clap/host.h>
 #include <core/platform/link_launcher.hpp>
 #include <cstdint>
 #include <editor/editor_host.hpp>

@@ -4,8 +4,8 @@
 #include "editor_part.hpp"
 
 #include <clap/ext/audio-ports.h>
-#include <clap/host.h>
 #include <clap/ext/note-ports.h>
+#include <clap/host.h>
 #include <clap/process.h>
 #include <cstdint>
 #include <editor/web_view.hpp>

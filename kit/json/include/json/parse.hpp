@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <json/error.hpp>
 #include <json/result.hpp>
 #include <json/value.hpp>
 #include <json/walk.hpp>
-#include <cstddef>
 #include <string_view>
 
 namespace json {

@@ -68,7 +68,7 @@ void integrate_sse2(std::span<Pendulum* const> pendulums, std::span<const Pendul
 }
 
 [[gnu::target("avx512f")]] void integrate_avx512(std::span<Pendulum* const> pendulums,
-                                              std::span<const Pendulum::Due> due) {
+                                                 std::span<const Pendulum::Due> due) {
     integrate_all<maths::Doubles8>(pendulums, due);
 }
 

@@ -2,8 +2,8 @@
 
 #include "buffered_value.hpp"
 #include "enum_reading.hpp"
-#include "number_conversion.hpp"
 #include "layout_keys.hpp"
+#include "number_conversion.hpp"
 
 #include <json/value.hpp>
 #include <optional>

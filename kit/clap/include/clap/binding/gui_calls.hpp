@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clap/binding/plugin_binding.hpp"
-#include <clap/ext/gui.h>
 
+#include <clap/ext/gui.h>
 #include <cstdint>
 
 namespace clap {

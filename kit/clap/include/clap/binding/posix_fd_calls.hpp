@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/binding/plugin_binding.hpp"
+
 #include <clap/ext/posix-fd-support.h>
 
 namespace clap {
