@@ -1,7 +1,5 @@
 import type { ParamId } from '../catalogue/tables';
-import type { Patch, Route } from '../patch/types';
-
-export type SourceRoute = Route & { to: 'source' };
+import type { Patch, Route, SourceRoute } from '../patch/types';
 
 const isSourceRoute = (route: Route): route is SourceRoute => route.to === 'source';
 

@@ -1,9 +1,7 @@
 import { sourceLabel, tapName } from '../catalogue/labels';
 import { clamp, round } from '../number/round';
-import type { Output, Patch, Quantize, Route } from '../patch/types';
+import type { Output, OutputRoute, Patch, Quantize } from '../patch/types';
 import { noteName, pitchClass, quantizeVolts, scaleDegree } from './pitch';
-
-export type OutputRoute = Extract<Route, { to: 'output' }>;
 
 /** A note or CV output carries a pitch. */
 export const pitchBearing = (output: Output) =>

@@ -32,6 +32,12 @@ export type Route = { from: number; tap: number; amount: number } & (
   | { to: 'source'; index: number; param: ParamId }
 );
 
+/** A route that moves a source's parameter. */
+export type SourceRoute = Extract<Route, { to: 'source' }>;
+
+/** A route that carries a tap into an output. */
+export type OutputRoute = Extract<Route, { to: 'output' }>;
+
 /** The CV or gate port of a destination a patch made elsewhere may carry. */
 export type Port = { type: 'channel'; index: number } | { type: 'expander'; header: number; output: number };
 

@@ -1,7 +1,7 @@
 import { tapName } from '../catalogue/labels';
 import { clamp, round } from '../number/round';
 import { outputTarget, signalLabel } from '../output/labels';
-import { volts } from '../output/outputValues';
+import { routesInto, volts } from '../output/outputValues';
 import { noteName } from '../output/pitch';
 import type { Output, Patch } from '../patch/types';
 
@@ -22,9 +22,9 @@ function cardDestination(output: Output): string {
 /** The output card's title: what drives the output and where it goes. */
 export function outputCardTitle(patch: Patch, slot: number): string {
   const output = patch.outputs[slot];
-  const taps = patch.routes
-    .filter((route) => route.to === 'output' && route.index === slot && route.amount !== 0)
-    .map((route) => `${route.from + 1}${tapName(route.from, route.tap).replace(' ', '')}`);
+  const taps = routesInto(patch, slot).map(
+    (route) => `${route.from + 1}${tapName(route.from, route.tap).replace(' ', '')}`,
+  );
   const driver = signalLabel(output) ?? `from ${taps.length ? taps.join(', ') : 'nothing'}`;
   return `Out ${slot + 1}: ${driver}, to ${cardDestination(output)}. Click to edit it`;
 }

@@ -1,6 +1,4 @@
-import type { Patch, Route } from '../patch/types';
-
-export type OutputRoute = Route & { to: 'output' };
+import type { OutputRoute, Patch } from '../patch/types';
 
 /** The routes from a source's tap to outputs, in patch order. */
 export function routesToOutputs(patch: Patch, source: number, tap: number): OutputRoute[] {

@@ -1,8 +1,6 @@
 import type { ParamId } from '../catalogue/tables';
-import type { Patch, Route } from '../patch/types';
+import type { Patch, SourceRoute } from '../patch/types';
 import { SOURCE_SLOTS } from '../counts';
-
-export type SourceRoute = Extract<Route, { to: 'source' }>;
 
 /** The routes that move one parameter of a source slot, in patch order, with their places. */
 export function routesMoving(patch: Patch, slot: number, param: ParamId) {
