@@ -1,6 +1,7 @@
 import { sourceLabel, tapName } from '../catalogue/labels';
 import { clamp, round } from '../number/round';
 import type { Output, OutputRoute, Patch, Quantize } from '../patch/types';
+import { percentText } from '../text/percent';
 import { noteName, pitchClass, quantizeVolts, scaleDegree } from './pitch';
 
 /** A note or CV output carries a pitch. */
@@ -20,7 +21,7 @@ export function routesInto(patch: Patch, i: number): OutputRoute[] {
 
 /** 1 · Sine · A, with " at 50%" when the amount is not whole. */
 export function routeText(route: OutputRoute): string {
-  const amount = route.amount === 1 ? '' : ` at ${round(route.amount * 100)}%`;
+  const amount = route.amount === 1 ? '' : ` at ${percentText(route.amount)}`;
   return `${sourceLabel(route.from)} · ${tapName(route.from, route.tap)}${amount}`;
 }
 

@@ -32,7 +32,6 @@ export function smoothText(seconds: number): string {
   return seconds < 1 ? `${round(seconds * 1000)} ms` : `${seconds.toFixed(2)} s`;
 }
 
-export const percentText = (value: number) => `${round(value * 100)}%`;
 export const degreesText = (phase: number) => `${round(phase * 360)}°`;
 
 /** A rate switched between Free and Clocked, keeping its speed as near as the tempo allows. */
