@@ -1,4 +1,5 @@
 import { callPlugin, type PluginCall } from '../bridge/pluginBridge';
+import { messageOf } from '../failures';
 import { migratePatch } from '../patch/migrate';
 import { commitPatch, patchState, replacePatch } from '../patch/store.svelte';
 import { pageStorage, type KeyStore } from '../storage';
@@ -17,8 +18,6 @@ export interface PresetLibraryOptions {
   storage: KeyStore;
   call: PluginCall;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 /**
  * The page's view of the preset files the plug-in keeps: their names, which one is loaded, and
