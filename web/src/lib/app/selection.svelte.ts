@@ -25,6 +25,16 @@ export class Selection {
     return this.#shell.layout.tab;
   }
 
+  /** The source being edited, or null while an output is. */
+  get editedSource(): number | null {
+    return this.editing === 'source' ? this.#source : null;
+  }
+
+  /** The output being edited, or null while a source is. */
+  get editedOutput(): number | null {
+    return this.editing === 'output' ? this.#output : null;
+  }
+
   /** The right panel's title: the edited source's or output's label. */
   get title(): string {
     return this.editing === 'output'
