@@ -1,5 +1,5 @@
 import { afterEach, expect, test } from 'vitest';
-import { tapColour } from './tapColour';
+import { tapColour, tapCss } from './tapColour';
 
 afterEach(() => document.documentElement.removeAttribute('style'));
 
@@ -15,4 +15,10 @@ test('in the midnight theme the taps run from the accent to the second accent', 
   ]);
   expect(tapColour(0, 1)).toBe('94, 240, 192');
   expect(tapColour(1, 3)).toBe('175, 210, 138');
+});
+
+test('a tap’s CSS colour is its theme colour as rgb()', () => {
+  document.documentElement.style.setProperty('--heat-pos', '94, 240, 192');
+  document.documentElement.style.setProperty('--heat-neg', '255, 180, 84');
+  expect(tapCss(3)).toBe('rgb(255, 180, 84)');
 });

@@ -13,3 +13,9 @@ export function tapColour(i: number, n = TAPS): string {
   const f = n > 1 ? i / (n - 1) : 0;
   return p.map((c, k) => Math.round(c + (q[k] - c) * f)).join(', ');
 }
+
+/**
+ * Tap t's colour as a CSS colour. It follows the theme, as tapColour reads the theme's
+ * properties.
+ */
+export const tapCss = (t: number): string => `rgb(${tapColour(t)})`;
