@@ -68,6 +68,12 @@ export class PatchStore {
     this.#history.record(snapshot);
   };
 
+  /** Makes an edit to the patch and commits it. */
+  change = (edit: () => void): void => {
+    edit();
+    this.commitPatch();
+  };
+
   /** Puts the given patch's top-level keys onto the store; the caller commits. */
   replace = (next: Record<string, unknown>): void => {
     Object.assign(this.#patch, next);

@@ -123,6 +123,15 @@ describe('undo history', () => {
   });
 });
 
+test('change makes the edit and commits it', () => {
+  const storage = memoryStorage();
+  const { store } = storeAt(storage.store);
+  store.change(() => (store.patch.tempo = 90));
+  expect(JSON.parse(storage.store.getItem(AUTOSAVE_KEY)!).tempo).toBe(90);
+  store.undo();
+  expect(store.patch.tempo).toBe(120);
+});
+
 test('replace puts every top-level key of the given patch onto the store', () => {
   const { store } = storeAt();
   store.replace({ ...starterPatch(), tempo: 77, comment: 'kept' });
