@@ -4,7 +4,7 @@ import { startLivePolling } from '../live/livePolling';
 import { liveValues, type LiveValues } from '../live/liveValues.svelte';
 import { patchStore, type PatchStore } from '../patch/store.svelte';
 import type { Patch } from '../patch/types';
-import { PluginEngineLink, type EngineLink, type PluginLinkDeps } from './pluginEngineLink';
+import { connectPluginEngine, type EngineLink, type PluginLinkDeps } from './pluginEngineLink';
 
 export interface EngineConnectionDeps extends PluginLinkDeps {
   live: LiveValues;
@@ -28,7 +28,7 @@ export class EngineConnection {
     const { store, live } = this.#deps;
     let stopPolling: (() => void) | undefined;
     let stopped = false;
-    PluginEngineLink(this.#deps).then((link) => {
+    connectPluginEngine(this.#deps).then((link) => {
       if (stopped) return;
       this.#link = link;
       link.setPatch($state.snapshot(store.patch));

@@ -26,7 +26,7 @@ export interface PluginLinkDeps {
  * Puts the plug-in's patch (or the starter patch when it has none) into the store as the only
  * entry of the undo history.
  */
-export async function initFromPlugin({ call, store }: Pick<PluginLinkDeps, 'call' | 'store'>) {
+async function initFromPlugin({ call, store }: Pick<PluginLinkDeps, 'call' | 'store'>) {
   const reply = await call('plugin_init');
   // The plug-in has no CV channels (cvChannels is always 0), so the page sets up no CV ports.
   const patch = reply.patch != null ? migratePatch(reply.patch) : starterPatch();
@@ -40,7 +40,7 @@ export async function initFromPlugin({ call, store }: Pick<PluginLinkDeps, 'call
  * then on every state load by the host (the `loaded` event) replaces the page's patch and its
  * undo history with the host's.
  */
-export async function PluginEngineLink(deps: PluginLinkDeps): Promise<EngineLink> {
+export async function connectPluginEngine(deps: PluginLinkDeps): Promise<EngineLink> {
   await initFromPlugin(deps);
   deps.onEvent((message) => {
     if (message.type === 'loaded') {
