@@ -1,7 +1,9 @@
 import { presetPlugin } from '../src/test/presetPlugin';
+import { FRAME_VALUES, SOURCE_SLOTS, TAPS } from '../src/lib/counts';
 import type { StandIn } from './harness';
 
-const FRAME = 128;
+/** A frame's tap values, before its output values. */
+const TAP_VALUES = SOURCE_SLOTS * TAPS;
 
 /**
  * A plug-in stand-in whose sources run slowly: tap t of source 0 is a sine a quarter cycle behind
@@ -22,10 +24,11 @@ export function runningPlugin(
       case 'live_values': {
         const trace: number[] = [];
         for (let k = 0; k < framesPerPoll; k++, frame++) {
-          for (let column = 0; column < FRAME; column++) trace.push(value(frame, column));
+          for (let column = 0; column < FRAME_VALUES; column++) trace.push(value(frame, column));
         }
-        const latest = trace.slice(-FRAME);
-        return { value: { sources: latest.slice(0, 64), outputs: latest.slice(64), trace } };
+        const latest = trace.slice(-FRAME_VALUES);
+        const [sources, outputs] = [latest.slice(0, TAP_VALUES), latest.slice(TAP_VALUES)];
+        return { value: { sources, outputs, trace } };
       }
       case 'zoom':
         return { value: null };

@@ -3,6 +3,14 @@ import type { Answer, Call } from './presetPlugin';
 
 export { presetPlugin, type Answer, type Call } from './presetPlugin';
 
+type Given = Exclude<Answer, 'hold'>;
+
+/** The plug-in's reply to call id carrying the given answer. */
+const replyTo = (id: number, given: Given) =>
+  'error' in given
+    ? { type: 'reply', id, ok: false, error: given.error }
+    : { type: 'reply', id, ok: true, value: given.value };
+
 /**
  * A bridge whose calls go to the given answers; replies come back asynchronously, as they do
  * from the plug-in, and calls the answers hold wait for `reply`.
@@ -17,12 +25,7 @@ export function standInBridge(answer: (cmd: string, args: Record<string, unknown
     if (given === 'hold') held.push(call);
     else queueMicrotask(() => deliver(call.id, given));
   });
-  const deliver = (id: number, given: { value: unknown } | { error: string }) =>
-    bridge.receive(
-      'error' in given
-        ? { type: 'reply', id, ok: false, error: given.error }
-        : { type: 'reply', id, ok: true, value: given.value },
-    );
+  const deliver = (id: number, given: Given) => bridge.receive(replyTo(id, given));
   return {
     call: bridge.call.bind(bridge) as PluginCall,
     onEvent: bridge.onEvent.bind(bridge),
@@ -30,7 +33,7 @@ export function standInBridge(answer: (cmd: string, args: Record<string, unknown
     /** The commands called so far, in order. */
     commands: () => calls.map((call) => call.cmd),
     /** Answers the oldest held call. */
-    reply: (given: { value: unknown } | { error: string }) => deliver(held.shift()!.id, given),
+    reply: (given: Given) => deliver(held.shift()!.id, given),
     /** The plug-in pushes an event, such as a host state load. */
     push: (event: Record<string, unknown>) => bridge.receive(event),
   };
@@ -48,13 +51,7 @@ export function connectPage(answer: (cmd: string, args: Record<string, unknown>)
       posted.push(call);
       const given = answer(call.cmd, call.args);
       if (given === 'hold') return;
-      queueMicrotask(() =>
-        window.__kvPlugin!.receive(
-          'error' in given
-            ? { type: 'reply', id: call.id, ok: false, error: given.error }
-            : { type: 'reply', id: call.id, ok: true, value: given.value },
-        ),
-      );
+      queueMicrotask(() => window.__kvPlugin!.receive(replyTo(call.id, given)));
     },
   };
   installPluginBridge();

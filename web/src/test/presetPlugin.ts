@@ -1,12 +1,12 @@
 import { canonicalJson } from '../lib/presets/canonicalJson';
-import { trimPresetName } from '../lib/text/presetName';
+import { presetNameKey, trimPresetName } from '../lib/text/presetName';
 
 /** What the stand-in answers a call with; 'hold' leaves it for the test to answer. */
 export type Answer = { value: unknown } | { error: string } | 'hold';
 export type Call = { id: number; cmd: string; args: Record<string, unknown> };
 
-const byLowerCase = (a: string, b: string) => {
-  const [x, y] = [a.toLowerCase(), b.toLowerCase()];
+const byNameKey = (a: string, b: string) => {
+  const [x, y] = [presetNameKey(a), presetNameKey(b)];
   return x < y ? -1 : x > y ? 1 : 0;
 };
 
@@ -45,7 +45,7 @@ export function presetPlugin(presets: Record<string, string> = {}, patch: unknow
       case 'restart':
         return { value: null };
       case 'presets_list':
-        return { value: [...folder.keys()].sort(byLowerCase) };
+        return { value: [...folder.keys()].sort(byNameKey) };
       case 'preset_read':
         if (typeof name !== 'string') return name;
         return folder.has(name) ? { value: folder.get(name) } : missing;
