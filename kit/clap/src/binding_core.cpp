@@ -18,7 +18,7 @@ const char* name_of(const clap_plugin_descriptor* descriptor) {
 
 BindingCore::BindingCore(const clap_plugin& calls, const clap_host* host,
                          const clap_plugin_descriptor* descriptor)
-    : plugin_(calls), host_(host), log_(host, name_of(descriptor)) {
+    : plugin_(calls), log_(host, name_of(descriptor)) {
     plugin_.desc = descriptor;
     plugin_.plugin_data = this;
 }
@@ -54,32 +54,26 @@ bool BindingCore::ready(const char* call) const {
     return false;
 }
 
+bool BindingCore::holds_or_reported(bool holds, const char* call, const char* reason) const {
+    if (!holds) report_misbehaviour(call, reason);
+    return holds;
+}
+
 bool BindingCore::active(const char* call) const {
-    if (!ready(call)) return false;
-    if (is_active()) return true;
-    report_misbehaviour(call, "called while not active");
-    return false;
+    return ready(call) && holds_or_reported(is_active(), call, "called while not active");
 }
 
 bool BindingCore::inactive(const char* call) const {
-    if (!ready(call)) return false;
-    if (!is_active()) return true;
-    report_misbehaviour(call, "called while already active");
-    return false;
+    return ready(call) && holds_or_reported(!is_active(), call, "called while already active");
 }
 
 bool BindingCore::processing(const char* call) const {
-    if (!active(call)) return false;
-    if (is_processing()) return true;
-    report_misbehaviour(call, "called while not processing");
-    return false;
+    return active(call) && holds_or_reported(is_processing(), call, "called while not processing");
 }
 
 bool BindingCore::not_processing(const char* call) const {
-    if (!active(call)) return false;
-    if (!is_processing()) return true;
-    report_misbehaviour(call, "called while already processing");
-    return false;
+    return active(call) &&
+           holds_or_reported(!is_processing(), call, "called while already processing");
 }
 
 bool BindingCore::given(const void* pointer, const char* call, const char* what) const {

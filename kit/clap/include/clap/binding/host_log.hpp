@@ -23,6 +23,8 @@ class HostLog {
 public:
     HostLog(const clap_host* host, const char* plugin_name);
 
+    const clap_host* host() const { return host_; }
+
     // Asks the host for its log once the plug-in may use host extensions (from init on).
     // [main-thread]
     void resolve();
