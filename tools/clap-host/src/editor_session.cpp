@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <editor/web_view_variables.hpp>
 #include <poll.h>
 #include <vector>
 
 namespace host_tool {
 
 namespace {
-
-// Asks the plug-in's web view for a visible window while the editor opens.
-constexpr const char* window_variable = "ZENTREL_WEBVIEW_WINDOW";
 
 // The stand-in for the parent window: the plug-in needs a handle, and nothing looks into it.
 int stand_in_window;
@@ -47,9 +45,10 @@ EditorSession::open(const clap_plugin& plugin, FdWatch& watch, bool window) {
     parent.api = CLAP_WINDOW_API_WIN32;
     parent.win32 = &stand_in_window;
     session->page_->offer();
-    if (window) ::setenv(window_variable, "1", 1);
+    // Asks the plug-in's web view for a visible window while the editor opens.
+    if (window) ::setenv(editor::window_variable, "1", 1);
     const bool opened = gui->set_parent(&plugin, &parent);
-    ::unsetenv(window_variable);
+    ::unsetenv(editor::window_variable);
     PageControl::withdraw();
     if (!opened) return json::fail(std::string("The plug-in couldn't open its editor"));
     gui->show(&plugin);

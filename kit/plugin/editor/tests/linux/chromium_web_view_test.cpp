@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <editor/platform_backend.hpp>
+#include <editor/web_view_variables.hpp>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -338,9 +339,9 @@ TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTr
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     chromium::UniqueFd host_end(ends[0]);
     chromium::UniqueFd layer_end(ends[1]);
-    ::setenv(chromium::ControlChannel::variable, std::to_string(ends[1]).c_str(), 1);
+    ::setenv(control_variable, std::to_string(ends[1]).c_str(), 1);
     auto view = create(setup());
-    ::unsetenv(chromium::ControlChannel::variable);
+    ::unsetenv(control_variable);
     ASSERT_NE(view, nullptr);
     chromium::MessagePipe host(chromium::UniqueFd(::dup(ends[0])),
                                chromium::UniqueFd(::dup(ends[0])));
