@@ -39,7 +39,10 @@ EditorSession::open(const clap_plugin& plugin, FdWatch& watch, bool window) {
         gui->destroy(&plugin);
         return json::fail(std::string("Couldn't make the page's control channel"));
     }
-    std::unique_ptr<EditorSession> session(new EditorSession(plugin, *gui, watch, std::move(page)));
+    const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
+        plugin.get_extension(&plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+    std::unique_ptr<EditorSession> session(
+        new EditorSession(plugin, *gui, fd_support, watch, std::move(page)));
 
     clap_window parent{};
     parent.api = CLAP_WINDOW_API_WIN32;
@@ -55,9 +58,10 @@ EditorSession::open(const clap_plugin& plugin, FdWatch& watch, bool window) {
     return session;
 }
 
-EditorSession::EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
+EditorSession::EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui,
+                             const clap_plugin_posix_fd_support* fd_support, FdWatch& watch,
                              std::unique_ptr<PageControl> page)
-    : plugin_(plugin), gui_(gui), watch_(watch), page_(std::move(page)) {}
+    : plugin_(plugin), gui_(gui), fd_support_(fd_support), watch_(watch), page_(std::move(page)) {}
 
 EditorSession::~EditorSession() {
     gui_.hide(&plugin_);
@@ -116,11 +120,9 @@ void EditorSession::poll_once(std::span<EditorSession* const> sessions,
 }
 
 void EditorSession::on_ready(int fd, short revents) {
-    const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
-        plugin_.get_extension(&plugin_, CLAP_EXT_POSIX_FD_SUPPORT));
     // An earlier on_fd may have unregistered this one.
-    if (fd_support != nullptr && watch_.watched().contains(fd)) {
-        fd_support->on_fd(&plugin_, fd, fd_flags(revents));
+    if (fd_support_ != nullptr && watch_.watched().contains(fd)) {
+        fd_support_->on_fd(&plugin_, fd, fd_flags(revents));
     }
 }
 
