@@ -3,11 +3,11 @@
 
 #include "linux/child_processes.hpp"
 #include "plugin_instance_fixture.hpp"
+#include "temporary_home.hpp"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,13 +21,13 @@
 #include <json/write.hpp>
 #include <optional>
 #include <span>
-#include <sstream>
-#include <stdlib.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using core::testing::read_file;
+using core::testing::TemporaryHome;
 using host_tool::EditorSession;
 
 constexpr std::string_view reply_prefix = "window.__kvPlugin && window.__kvPlugin.receive(";
@@ -68,45 +68,9 @@ std::string post_call_script(std::string_view cmd, json::Object args) {
     return "window.ipc.postMessage(" + json::write(json::write(json::Value(std::move(call)))) + ")";
 }
 
-// A fresh temporary folder named by an environment variable for as long as the object lives:
-// the home of the plug-in's presets (USERPROFILE) or the web views' data (LOCALAPPDATA).
-class TemporaryFolderVariable {
-public:
-    explicit TemporaryFolderVariable(const char* name) : name_(name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zentrel-folder-XXXXXX");
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
-        const char* previous = std::getenv(name);
-        if (previous != nullptr) previous_ = previous;
-        ::setenv(name, path_.c_str(), 1);
-    }
-    TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
-    TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
-    ~TemporaryFolderVariable() {
-        if (previous_)
-            ::setenv(name_, previous_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    const char* name_;
-    std::filesystem::path path_;
-    std::optional<std::string> previous_;
-};
-
 // Where the plug-in keeps a preset under the given home folder.
-std::filesystem::path preset_file(const TemporaryFolderVariable& home, const std::string& name) {
-    return home.path() / "Documents" / "Korvane Zentrel" / "Presets" / (name + ".kvzen");
-}
-
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+std::filesystem::path preset_file(const TemporaryHome& home, const std::string& name) {
+    return home.presets_folder() / (name + ".kvzen");
 }
 
 // A script that clicks the first element of the selector whose text (trimmed) starts with the
@@ -459,7 +423,7 @@ TEST_F(EditorEndToEnd, ZoomFromThePageSettingsReachesTheWebView) {
 // another preset and hear the host follow; close the editor, open it again and find the same
 // patch. Closing ends every browser process (TearDown).
 TEST_F(EditorEndToEnd, AUserEditsRoutesSavesLoadsAndReopens) {
-    const TemporaryFolderVariable home("USERPROFILE");
+    const TemporaryHome home;
     act(click_script("[role=radiogroup][aria-label='Wave shapes'] [role=radio]", "Saw"));
     ASSERT_TRUE(play_until([&] {
         const auto sent = last_sent_patch();
@@ -480,13 +444,13 @@ TEST_F(EditorEndToEnd, AUserEditsRoutesSavesLoadsAndReopens) {
     act(click_script("[role=dialog] button[type=submit]"));
     ASSERT_TRUE(
         play_until([&] { return std::filesystem::exists(preset_file(home, "Saw on 20")); }, 10s));
-    const auto saved = json::parse(file_text(preset_file(home, "Saw on 20")));
+    const auto saved = json::parse(read_file(preset_file(home, "Saw on 20")));
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(*saved->as_object().find("outputs")->as_array().at(2).as_object().find("cc"),
               json::Value(20));
 
     // Another preset: the same patch on CC 30.
-    std::string other = file_text(preset_file(home, "Saw on 20"));
+    std::string other = read_file(preset_file(home, "Saw on 20"));
     const std::size_t at = other.find(R"("cc":20)");
     ASSERT_NE(at, std::string::npos);
     other.replace(at, 7, R"("cc":30)");
@@ -595,7 +559,7 @@ protected:
     }
 
     // Set before the instances are made and removed after they are gone.
-    const TemporaryFolderVariable local{"LOCALAPPDATA"};
+    const TemporaryHome local{"LOCALAPPDATA"};
     std::optional<host_tool::PluginFile> file; // outlives the instances
     std::array<Instance, 2> instances;
     Instance& first = instances[0];

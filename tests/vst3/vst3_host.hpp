@@ -56,7 +56,6 @@ public:
     std::vector<SentEvent> process(std::int32_t frames, double tempo, double beat,
                                    const std::vector<MappedController>& controllers = {});
 
-    Steinberg::Vst::IMidiMapping* midi_mapping() const { return midi_mapping_.get(); }
     const VST3::Hosting::ClassInfo& class_info() const { return class_info_; }
     VST3::Hosting::FactoryInfo factory_info() const;
 

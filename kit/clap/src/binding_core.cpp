@@ -1,9 +1,9 @@
 #include "clap/binding/binding_core.hpp"
 
-#include <array>
+#include "clap/binding/report_line.hpp"
+
 #include <exception>
 #include <string>
-#include <string_view>
 #include <text/utf8.hpp>
 
 namespace clap {
@@ -14,30 +14,11 @@ const char* name_of(const clap_plugin_descriptor* descriptor) {
     return descriptor != nullptr && descriptor->name != nullptr ? descriptor->name : "plug-in";
 }
 
-// One report line in storage of its own, cut short if it is longer: a report made on the audio
-// thread must not allocate.
-class ReportLine {
-public:
-    ReportLine& operator<<(std::string_view part) {
-        const std::size_t room = text_.size() - 1 - length_;
-        const std::size_t count = part.size() < room ? part.size() : room;
-        part.copy(text_.data() + length_, count);
-        length_ += count;
-        text_[length_] = '\0';
-        return *this;
-    }
-    const char* c_str() const { return text_.data(); }
-
-private:
-    std::array<char, 256> text_{};
-    std::size_t length_ = 0;
-};
-
 } // namespace
 
 BindingCore::BindingCore(const clap_plugin& calls, const clap_host* host,
                          const clap_plugin_descriptor* descriptor)
-    : plugin_(calls), host_(host), log_(host, name_of(descriptor)) {
+    : plugin_(calls), log_(host, name_of(descriptor)) {
     plugin_.desc = descriptor;
     plugin_.plugin_data = this;
 }
@@ -73,32 +54,26 @@ bool BindingCore::ready(const char* call) const {
     return false;
 }
 
+bool BindingCore::holds_or_reported(bool holds, const char* call, const char* reason) const {
+    if (!holds) report_misbehaviour(call, reason);
+    return holds;
+}
+
 bool BindingCore::active(const char* call) const {
-    if (!ready(call)) return false;
-    if (is_active()) return true;
-    report_misbehaviour(call, "called while not active");
-    return false;
+    return ready(call) && holds_or_reported(is_active(), call, "called while not active");
 }
 
 bool BindingCore::inactive(const char* call) const {
-    if (!ready(call)) return false;
-    if (!is_active()) return true;
-    report_misbehaviour(call, "called while already active");
-    return false;
+    return ready(call) && holds_or_reported(!is_active(), call, "called while already active");
 }
 
 bool BindingCore::processing(const char* call) const {
-    if (!active(call)) return false;
-    if (is_processing()) return true;
-    report_misbehaviour(call, "called while not processing");
-    return false;
+    return active(call) && holds_or_reported(is_processing(), call, "called while not processing");
 }
 
 bool BindingCore::not_processing(const char* call) const {
-    if (!active(call)) return false;
-    if (!is_processing()) return true;
-    report_misbehaviour(call, "called while already processing");
-    return false;
+    return active(call) &&
+           holds_or_reported(!is_processing(), call, "called while already processing");
 }
 
 bool BindingCore::given(const void* pointer, const char* call, const char* what) const {

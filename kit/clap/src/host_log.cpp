@@ -1,7 +1,8 @@
 #include "clap/binding/host_log.hpp"
 
+#include "clap/binding/report_line.hpp"
+
 #include <cstdio>
-#include <string>
 
 namespace clap {
 
@@ -34,8 +35,9 @@ void report_on_stderr(const char* source, clap_log_severity severity, const char
 bool given_or_reported(const void* pointer, const char* source, const char* call,
                        const char* what) {
     if (pointer != nullptr) return true;
-    report_on_stderr(source, CLAP_LOG_HOST_MISBEHAVING,
-                     (std::string(call) + " called with a null " + what).c_str());
+    ReportLine line;
+    line << call << " called with a null " << what;
+    report_on_stderr(source, CLAP_LOG_HOST_MISBEHAVING, line.c_str());
     return false;
 }
 

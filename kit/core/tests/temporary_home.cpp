@@ -20,18 +20,19 @@ std::string utf8_text(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-TemporaryHome::TemporaryHome() : previous_(platform::environment_variable("USERPROFILE")) {
+TemporaryHome::TemporaryHome(const char* variable)
+    : variable_(variable), previous_(platform::environment_variable(variable)) {
     static std::atomic<int> count{0};
     std::ostringstream name;
     name << "kv-home-\xCE\x94-" << std::chrono::steady_clock::now().time_since_epoch().count()
          << "-" << count++;
     path_ = std::filesystem::temp_directory_path() / utf8_path(name.str());
     std::filesystem::create_directories(path_);
-    set_environment_variable("USERPROFILE", utf8_text(path_));
+    set_environment_variable(variable_, utf8_text(path_));
 }
 
 TemporaryHome::~TemporaryHome() {
-    set_environment_variable("USERPROFILE", previous_);
+    set_environment_variable(variable_, previous_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -12,11 +12,12 @@ namespace core::testing {
 std::filesystem::path utf8_path(std::string_view text);
 std::string utf8_text(const std::filesystem::path& path);
 
-// A fresh temporary folder, with a non-ASCII name, made the USERPROFILE of this process for the
-// object's lifetime; the folder and the previous USERPROFILE come back afterwards.
+// A fresh temporary folder, with a non-ASCII name, made the USERPROFILE of this process (or the
+// value of another variable that names a folder, such as LOCALAPPDATA) for the object's
+// lifetime; the folder goes and the variable's previous value comes back afterwards.
 class TemporaryHome {
 public:
-    TemporaryHome();
+    explicit TemporaryHome(const char* variable = "USERPROFILE");
     TemporaryHome(const TemporaryHome&) = delete;
     TemporaryHome& operator=(const TemporaryHome&) = delete;
     ~TemporaryHome();
@@ -26,6 +27,7 @@ public:
     std::filesystem::path presets_folder() const;
 
 private:
+    const char* variable_;
     std::filesystem::path path_;
     std::optional<std::string> previous_;
 };

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <editor/web_view_variables.hpp>
 #include <poll.h>
 #include <vector>
 
 namespace host_tool {
 
 namespace {
-
-// Asks the plug-in's web view for a visible window while the editor opens.
-constexpr const char* window_variable = "ZENTREL_WEBVIEW_WINDOW";
 
 // The stand-in for the parent window: the plug-in needs a handle, and nothing looks into it.
 int stand_in_window;
@@ -41,24 +39,29 @@ EditorSession::open(const clap_plugin& plugin, FdWatch& watch, bool window) {
         gui->destroy(&plugin);
         return json::fail(std::string("Couldn't make the page's control channel"));
     }
-    std::unique_ptr<EditorSession> session(new EditorSession(plugin, *gui, watch, std::move(page)));
+    const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
+        plugin.get_extension(&plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+    std::unique_ptr<EditorSession> session(
+        new EditorSession(plugin, *gui, fd_support, watch, std::move(page)));
 
     clap_window parent{};
     parent.api = CLAP_WINDOW_API_WIN32;
     parent.win32 = &stand_in_window;
     session->page_->offer();
-    if (window) ::setenv(window_variable, "1", 1);
+    // Asks the plug-in's web view for a visible window while the editor opens.
+    if (window) ::setenv(editor::window_variable, "1", 1);
     const bool opened = gui->set_parent(&plugin, &parent);
-    ::unsetenv(window_variable);
+    ::unsetenv(editor::window_variable);
     PageControl::withdraw();
     if (!opened) return json::fail(std::string("The plug-in couldn't open its editor"));
     gui->show(&plugin);
     return session;
 }
 
-EditorSession::EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
+EditorSession::EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui,
+                             const clap_plugin_posix_fd_support* fd_support, FdWatch& watch,
                              std::unique_ptr<PageControl> page)
-    : plugin_(plugin), gui_(gui), watch_(watch), page_(std::move(page)) {}
+    : plugin_(plugin), gui_(gui), fd_support_(fd_support), watch_(watch), page_(std::move(page)) {}
 
 EditorSession::~EditorSession() {
     gui_.hide(&plugin_);
@@ -117,11 +120,9 @@ void EditorSession::poll_once(std::span<EditorSession* const> sessions,
 }
 
 void EditorSession::on_ready(int fd, short revents) {
-    const auto* fd_support = static_cast<const clap_plugin_posix_fd_support*>(
-        plugin_.get_extension(&plugin_, CLAP_EXT_POSIX_FD_SUPPORT));
     // An earlier on_fd may have unregistered this one.
-    if (fd_support != nullptr && watch_.watched().contains(fd)) {
-        fd_support->on_fd(&plugin_, fd, fd_flags(revents));
+    if (fd_support_ != nullptr && watch_.watched().contains(fd)) {
+        fd_support_->on_fd(&plugin_, fd, fd_flags(revents));
     }
 }
 

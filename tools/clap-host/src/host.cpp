@@ -10,6 +10,25 @@ Host& host_of(const clap_host* host) {
     return *static_cast<Host*>(host->host_data);
 }
 
+FdWatch* watch_of(const clap_host* host) {
+    return host != nullptr ? host_of(host).fd_watch() : nullptr;
+}
+
+const clap_host_posix_fd_support fd_support{
+    [](const clap_host* host, int fd, clap_posix_fd_flags_t flags) {
+        FdWatch* watch = watch_of(host);
+        return watch != nullptr && watch->add(fd, flags);
+    },
+    [](const clap_host* host, int fd, clap_posix_fd_flags_t flags) {
+        FdWatch* watch = watch_of(host);
+        return watch != nullptr && watch->modify(fd, flags);
+    },
+    [](const clap_host* host, int fd) {
+        FdWatch* watch = watch_of(host);
+        return watch != nullptr && watch->remove(fd);
+    },
+};
+
 } // namespace
 
 Host::Host(LogSink log_sink) : log_sink_(std::move(log_sink)) {
@@ -32,7 +51,7 @@ const void* Host::get_extension(const clap_host* host, const char* id) {
     static const clap_host_log log{&Host::log};
     if (std::string_view(id) == CLAP_EXT_LOG && self.log_sink_) return &log;
     if (std::string_view(id) == CLAP_EXT_POSIX_FD_SUPPORT && self.fd_watch_ != nullptr) {
-        return FdWatch::extension();
+        return &fd_support;
     }
     return nullptr;
 }

@@ -2,18 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <editor/web_view_variables.hpp>
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace host_tool {
-
-namespace {
-
-constexpr const char* variable = "ZENTREL_WEBVIEW_CONTROL";
-
-} // namespace
 
 std::unique_ptr<PageControl> PageControl::make() {
     int ends[2];
@@ -27,11 +22,11 @@ PageControl::~PageControl() {
 }
 
 void PageControl::offer() const {
-    ::setenv(variable, std::to_string(web_view_end_).c_str(), 1);
+    ::setenv(editor::control_variable, std::to_string(web_view_end_).c_str(), 1);
 }
 
 void PageControl::withdraw() {
-    ::unsetenv(variable);
+    ::unsetenv(editor::control_variable);
 }
 
 void PageControl::read_available() {

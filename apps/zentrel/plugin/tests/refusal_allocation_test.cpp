@@ -7,6 +7,7 @@
 #include <clap/binding/plugin_binding.hpp>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -42,6 +43,31 @@ TEST(ProcessRefusal, IsReportedWithoutAllocating) {
 
     plugin->deactivate(plugin);
     plugin->destroy(plugin);
+}
+
+// Without its binding there is no host to tell: the refusal goes to stderr, still from the audio
+// thread.
+TEST(ProcessRefusal, WithoutABindingIsReportedWithoutAllocating) {
+    const clap_plugin* any_plugin =
+        clap::PluginBinding<zentrel::PluginInstance>::create(nullptr, nullptr);
+    ASSERT_NE(any_plugin, nullptr);
+    clap_plugin unbound = *any_plugin;
+    unbound.plugin_data = nullptr;
+    const clap_process block{};
+
+    ::testing::internal::CaptureStderr();
+    const long before = allocation_count();
+    EXPECT_EQ(unbound.process(nullptr, &block), CLAP_PROCESS_ERROR);
+    EXPECT_EQ(unbound.process(&unbound, &block), CLAP_PROCESS_ERROR);
+    const long allocations = allocation_count() - before;
+    const std::string reports = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(allocations, 0);
+    EXPECT_NE(reports.find("[host misbehaving] clap_plugin.process called with a null plugin\n"),
+              std::string::npos);
+    EXPECT_NE(reports.find("clap_plugin.process called with a null plugin_data\n"),
+              std::string::npos);
+    any_plugin->destroy(any_plugin);
 }
 
 } // namespace

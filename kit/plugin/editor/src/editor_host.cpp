@@ -37,16 +37,13 @@ void EditorHost::destroy() {
 
 std::optional<std::string_view> EditorHost::open(const HostWindow& window, PageCommands commands) {
     if (window.api != "win32" || window.handle == nullptr) return no_window_error;
-    std::string url = "http://" + scheme_ + ".localhost/index.html";
-    auto folder = webview_data_folder();
     if (!created_) return no_editor_error;
 
     auto session = std::make_shared<PageSession>(PageSession{created_->view, std::move(commands)});
-    WebViewContext context{std::move(folder), {scheme_}};
     WebViewSetup setup{
         window.handle,
-        context,
-        std::move(url),
+        WebViewContext{webview_data_folder(), {scheme_}},
+        page_origin(scheme_) + "/index.html",
         Bounds{0, 0, created_->size.width, created_->size.height},
         {"window.__KORVANE_PLUGIN__ = true"},
         scheme_,
@@ -56,9 +53,7 @@ std::optional<std::string_view> EditorHost::open(const HostWindow& window, PageC
     auto web_view = backend_->create(std::move(setup));
     if (!web_view) return web_view_error;
 
-    EditorView& view = *created_->view;
-    view.web_view = std::move(web_view);
-    view.web_context = std::move(context);
+    created_->view->web_view = std::move(web_view);
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "editor/editor_host.hpp"
+#include "editor/page_session.hpp"
 
 #include <string>
 #include <variant>

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <clap/ext/gui.h>
+#include <clap/ext/posix-fd-support.h>
 #include <json/result.hpp>
 #include <memory>
 #include <span>
@@ -41,7 +42,8 @@ public:
     PageControl& page() { return *page_; }
 
 private:
-    EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui, FdWatch& watch,
+    EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui,
+                  const clap_plugin_posix_fd_support* fd_support, FdWatch& watch,
                   std::unique_ptr<PageControl> page);
     // One poll of every descriptor of the sessions, waiting at most until the deadline.
     static void poll_once(std::span<EditorSession* const> sessions, Clock::time_point deadline);
@@ -50,6 +52,7 @@ private:
 
     const clap_plugin& plugin_;
     const clap_plugin_gui& gui_;
+    const clap_plugin_posix_fd_support* fd_support_; // none when the plug-in offers none
     FdWatch& watch_;
     std::unique_ptr<PageControl> page_;
 };

@@ -6,12 +6,10 @@
 namespace host_tool {
 
 // The host's side of clap.posix-fd-support: the descriptors the plug-in asked the host to
-// watch on its main thread, with the events it wants for each.
+// watch on its main thread, with the events it wants for each. The Host offers the extension
+// and hands its calls on here.
 class FdWatch {
 public:
-    // The extension's table; its calls reach the FdWatch of the Host they are given.
-    static const clap_host_posix_fd_support* extension();
-
     bool add(int fd, clap_posix_fd_flags_t flags);
     bool modify(int fd, clap_posix_fd_flags_t flags);
     bool remove(int fd);

@@ -12,7 +12,7 @@ namespace host_tool {
 
 // The host record handed to a plug-in. With a log sink it offers clap.log and passes every
 // message on (from any thread, one at a time); given an FdWatch it offers
-// clap.posix-fd-support; otherwise no extension at all.
+// clap.posix-fd-support, whose calls reach that FdWatch; otherwise no extension at all.
 class Host {
 public:
     using LogSink = std::function<void(clap_log_severity, std::string_view)>;

@@ -23,7 +23,7 @@ public:
     BindingCore& operator=(const BindingCore&) = delete;
 
     const clap_plugin* plugin() const { return &plugin_; }
-    const clap_host* host() const { return host_; }
+    const clap_host* host() const { return log_.host(); }
 
     // The binding behind a plugin pointer; a null pointer is reported on stderr (no host to
     // tell) and yields null.
@@ -73,9 +73,10 @@ protected:
 
 private:
     void report_exception(const char* call) const noexcept;
+    // Says whether `holds`; when it does not, reports `call` with `reason`.
+    bool holds_or_reported(bool holds, const char* call, const char* reason) const;
 
     clap_plugin plugin_;
-    const clap_host* host_;
     HostLog log_;
     std::atomic<Stage> stage_{Stage::created};
     std::atomic<bool> active_{false};

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "editor/asset_tree.hpp"
+#include "editor/page_session.hpp"
 #include "editor/web_view.hpp"
 
-#include <core/outbox.hpp>
-#include <core/page_messages.hpp>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace editor {
 
@@ -33,36 +30,6 @@ struct HostWindow {
     std::string_view api;
     void* handle = nullptr;
 };
-
-// What the page's messages are answered with: the command handlers (which hold the instance's
-// shared state for as long as the page lives) and the count of host state loads.
-struct PageCommands {
-    std::vector<core::CommandHandler> handlers;
-    std::function<std::uint32_t()> load_count;
-};
-
-// The editor's web view once it is built, and the context it was built in; both stay empty
-// until the host's window is given, and are released together.
-struct EditorView {
-    std::unique_ptr<WebView> web_view;
-    std::optional<WebViewContext> web_context;
-};
-
-// The state of one web view's message handler, owned by it: it refers to the view without
-// owning it, so releasing the view releases the web view, the session and its commands.
-struct PageSession {
-    std::weak_ptr<EditorView> view;
-    PageCommands commands;
-    std::uint32_t seen_load_count = 0; // the host state loads the page knows of
-};
-
-// Answers one message the page posted and delivers the outcome to the session's view (dropped
-// when the view is gone).
-void on_page_message(PageSession& session, std::string_view text);
-
-// Applies the effects of one page message in order: a zoom change, or a message for the page
-// evaluated as a script. Without a web view, and on a failure of the web view, they are dropped.
-void flush_outbox(EditorView& view, const core::Outbox& outbox);
 
 // The editor inside one plug-in instance: the page served from its files in a web view inside
 // the host's window, its size and the host's scale. Main thread only.

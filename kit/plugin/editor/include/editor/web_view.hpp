@@ -40,6 +40,11 @@ struct AssetResponse {
     std::span<const std::byte> body;
 };
 
+// The origin the web view serves a custom protocol's requests under: http://(protocol).localhost
+inline std::string page_origin(std::string_view protocol) {
+    return "http://" + std::string(protocol) + ".localhost";
+}
+
 // Where the web view keeps its data, and the custom protocols registered in it.
 struct WebViewContext {
     std::optional<std::filesystem::path> data_folder; // none: the web view's own default place
@@ -54,7 +59,7 @@ struct WebViewSetup {
     std::string url;
     Bounds bounds;
     std::vector<std::string> document_scripts; // run in the main frame before any page script
-    std::string protocol;                      // requests under http://(protocol).localhost/
+    std::string protocol;                      // requests under page_origin(protocol)
     std::function<AssetResponse(const AssetRequest&)> on_request;
     std::function<void(std::string_view message)> on_message; // what window.ipc.postMessage sent
 };

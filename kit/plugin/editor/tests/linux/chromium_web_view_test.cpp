@@ -1,12 +1,14 @@
 #include "chromium_web_view.hpp"
 #include "control_channel.hpp"
 #include "linux/child_processes.hpp"
+#include "linux/temporary_path.hpp"
 
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <editor/platform_backend.hpp>
+#include <editor/web_view_variables.hpp>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -250,8 +252,7 @@ TEST_F(ChromiumWebViewTest, HidingAndShowingChangeTheDocumentsVisibility) {
 // The browser and every process it started are gone once the web view is, and so is the
 // temporary profile; a given data folder is used and kept.
 TEST_F(ChromiumWebViewTest, ReleaseEndsEveryBrowserProcessAndRemovesTheTemporaryProfile) {
-    const std::filesystem::path kept =
-        std::filesystem::temp_directory_path() / ("zentrel-kept-" + std::to_string(::getpid()));
+    const std::filesystem::path kept = editor_tests::temporary_path("kept");
     for (const bool given : {false, true}) {
         WebViewSetup with = setup();
         if (given) with.context.data_folder = kept;
@@ -322,8 +323,7 @@ TEST_F(ChromiumWebViewTest, TheBrowserDoesNotOutliveADeadHost) {
 }
 
 TEST_F(ChromiumWebViewTest, AProfileFolderThatCantBeMadeFailsTheCreation) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("zentrel-file-" + std::to_string(::getpid()));
+    const std::filesystem::path file = editor_tests::temporary_path("file");
     std::ofstream(file) << "not a folder";
     WebViewSetup with = setup();
     with.context.data_folder = file / "profile";
@@ -338,9 +338,9 @@ TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTr
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     chromium::UniqueFd host_end(ends[0]);
     chromium::UniqueFd layer_end(ends[1]);
-    ::setenv(chromium::ControlChannel::variable, std::to_string(ends[1]).c_str(), 1);
+    ::setenv(control_variable, std::to_string(ends[1]).c_str(), 1);
     auto view = create(setup());
-    ::unsetenv(chromium::ControlChannel::variable);
+    ::unsetenv(control_variable);
     ASSERT_NE(view, nullptr);
     chromium::MessagePipe host(chromium::UniqueFd(::dup(ends[0])),
                                chromium::UniqueFd(::dup(ends[0])));
@@ -403,8 +403,7 @@ TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTr
 // visibility of one never reach the other, and releasing one leaves the other working. The
 // browser ends with the last of them.
 TEST_F(ChromiumWebViewTest, WebViewsOfOneDataFolderShareOneBrowserWithPagesOfTheirOwn) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zentrel-shared-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = editor_tests::temporary_path("shared");
     Record other;
     WebViewSetup first_setup = setup();
     first_setup.context.data_folder = folder;

@@ -1,3 +1,4 @@
+#include "linux/temporary_path.hpp"
 #include "profile_folder.hpp"
 
 #include <filesystem>
@@ -30,8 +31,7 @@ protected:
         std::filesystem::create_symlink("somehost-" + std::to_string(pid), given / "SingletonLock");
     }
 
-    const std::filesystem::path given =
-        std::filesystem::temp_directory_path() / ("zentrel-profile-" + std::to_string(::getpid()));
+    const std::filesystem::path given = editor_tests::temporary_path("profile");
 };
 
 TEST_F(ProfileFolderTest, AGivenFolderIsUsedWhenNoRunningBrowserHoldsIt) {

@@ -25,7 +25,6 @@ public:
     BrowserProcess(const BrowserProcess&) = delete;
     ~BrowserProcess();
 
-    pid_t pid() const { return pid_; }
     // The DevTools channel; handed over once, to the session that drives the browser.
     MessagePipe take_pipe();
     // Waits up to the time limit for the process to end by itself, then kills it, and collects

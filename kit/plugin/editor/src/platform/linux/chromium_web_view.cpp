@@ -4,7 +4,8 @@
 #include "devtools_values.hpp"
 
 #include <cmath>
-#include <cstdlib>
+#include <core/platform/environment.hpp>
+#include <editor/web_view_variables.hpp>
 #include <fstream>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -26,14 +27,9 @@ constexpr const char* ipc_script = R"((() => {
     Object.defineProperty(window, "ipc", { value: ipc, writable: false, configurable: false });
 })();)";
 
-bool environment_is(const char* name, std::string_view expected) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::string_view(value) == expected;
-}
-
 bool environment_has(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    const auto value = core::platform::environment_variable(name);
+    return value && !value->empty();
 }
 
 // A script's result or the text of its exception, from a Runtime.evaluate reply.
@@ -54,7 +50,7 @@ DevToolsSession::Reply evaluation_result(DevToolsSession::Reply reply) {
 
 std::unique_ptr<WebView> ChromiumWebView::create(WebViewSetup setup) {
     const auto deadline = MessagePipe::Clock::now() + creation_time_limit;
-    const bool window = environment_is(window_variable, "1") &&
+    const bool window = core::platform::environment_variable(window_variable) == "1" &&
                         (environment_has("DISPLAY") || environment_has("WAYLAND_DISPLAY"));
     auto browser =
         SharedBrowser::for_folder(setup.context.data_folder, setup.bounds, window, deadline);
@@ -68,7 +64,7 @@ std::unique_ptr<WebView> ChromiumWebView::create(WebViewSetup setup) {
 ChromiumWebView::ChromiumWebView(WebViewSetup setup, std::shared_ptr<SharedBrowser> browser)
     : setup_(std::move(setup)), browser_(std::move(browser)),
       control_(ControlChannel::from_environment()), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      events_(::epoll_create1(EPOLL_CLOEXEC)), bounds_(setup_.bounds) {}
+      events_(::epoll_create1(EPOLL_CLOEXEC)) {}
 
 ChromiumWebView::~ChromiumWebView() {
     if (!target_.empty()) browser_->close_page(target_, session_);
@@ -87,7 +83,7 @@ bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
     watch(wake_.get());
     if (control_) watch(control_->descriptor());
 
-    auto target = browser_->open_page(bounds_, deadline);
+    auto target = browser_->open_page(setup_.bounds, deadline);
     if (!target) return false;
     target_ = std::move(*target);
     DevToolsSession& devtools = browser_->devtools();
@@ -119,7 +115,7 @@ bool ChromiumWebView::start(MessagePipe::Clock::time_point deadline) {
         }
     }
     json::Array patterns{
-        json::Value(object({{"urlPattern", "http://" + setup_.protocol + ".localhost/*"}}))};
+        json::Value(object({{"urlPattern", page_origin(setup_.protocol) + "/*"}}))};
     if (!on_session("Fetch.enable", object({{"patterns", std::move(patterns)}}))) return false;
     if (!apply_metrics()) return false;
     return devtools.send("Page.navigate", object({{"url", setup_.url}}), session_);
@@ -195,7 +191,7 @@ void ChromiumWebView::note_context(const json::Value& context) {
         return;
     }
     if (string_of(member(*details, "frameId")) == target_ &&
-        string_of(member(context, "origin")) == "http://" + setup_.protocol + ".localhost") {
+        string_of(member(context, "origin")) == page_origin(setup_.protocol)) {
         page_contexts_.insert(*id);
     }
 }
@@ -267,7 +263,7 @@ bool ChromiumWebView::evaluate_script(std::string_view script) {
 }
 
 bool ChromiumWebView::set_bounds(const Bounds& bounds) {
-    bounds_ = bounds;
+    setup_.bounds = bounds;
     return apply_metrics() && apply_window_size();
 }
 
@@ -295,8 +291,8 @@ bool ChromiumWebView::apply_metrics() {
         return std::max<long>(1, std::lround(static_cast<double>(pixels) / zoom_));
     };
     return browser_->devtools().send("Emulation.setDeviceMetricsOverride",
-                                     object({{"width", css(bounds_.width)},
-                                             {"height", css(bounds_.height)},
+                                     object({{"width", css(setup_.bounds.width)},
+                                             {"height", css(setup_.bounds.height)},
                                              {"deviceScaleFactor", zoom_},
                                              {"mobile", false}}),
                                      session_);
@@ -308,7 +304,8 @@ bool ChromiumWebView::apply_window_size() {
     return browser_->devtools().send(
         "Browser.setWindowBounds",
         object({{"windowId", *window_id_},
-                {"bounds", object({{"width", bounds_.width}, {"height", bounds_.height}})}}));
+                {"bounds",
+                 object({{"width", setup_.bounds.width}, {"height", setup_.bounds.height}})}}));
 }
 
 } // namespace editor::chromium

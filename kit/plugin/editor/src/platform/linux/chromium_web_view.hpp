@@ -23,8 +23,6 @@ namespace editor::chromium {
 // own, also when the browser is shared.
 class ChromiumWebView final : public WebView {
 public:
-    static constexpr const char* window_variable = "ZENTREL_WEBVIEW_WINDOW";
-
     // Starts the browser, or joins the one running on the same data folder, and prepares the
     // page before returning; the page then loads while events are dispatched. Nullptr when the
     // browser can't be started or set up in time.
@@ -68,7 +66,6 @@ private:
     // world, with the page's origin.
     std::set<std::int64_t> page_contexts_;
     std::optional<std::int64_t> window_id_;
-    Bounds bounds_;
     double zoom_ = 1.0;
     bool visible_ = true;
 };

@@ -1,7 +1,8 @@
 #include "control_channel.hpp"
 
 #include <charconv>
-#include <cstdlib>
+#include <core/platform/environment.hpp>
+#include <editor/web_view_variables.hpp>
 #include <fcntl.h>
 #include <json/parse.hpp>
 #include <json/write.hpp>
@@ -10,9 +11,9 @@
 namespace editor::chromium {
 
 std::optional<ControlChannel> ControlChannel::from_environment() {
-    const char* value = std::getenv(variable);
-    if (value == nullptr) return std::nullopt;
-    const std::string_view text(value);
+    const auto value = core::platform::environment_variable(control_variable);
+    if (!value) return std::nullopt;
+    const std::string_view text(*value);
     int fd = -1;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), fd);
     if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || fd < 0) {

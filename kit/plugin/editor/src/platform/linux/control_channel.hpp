@@ -26,8 +26,6 @@ namespace editor::chromium {
 // A variable that names no socket is ignored.
 class ControlChannel {
 public:
-    static constexpr const char* variable = "ZENTREL_WEBVIEW_CONTROL";
-
     // The channel the environment names, or none.
     static std::optional<ControlChannel> from_environment();
 

@@ -1,5 +1,7 @@
 #include "devtools_session.hpp"
 
+#include "devtools_values.hpp"
+
 #include <json/parse.hpp>
 #include <json/write.hpp>
 #include <optional>
@@ -9,19 +11,11 @@ namespace editor::chromium {
 
 namespace {
 
-std::string_view string_member(const json::Value& object, std::string_view key) {
-    const json::Value* value = object.as_object().find(key);
-    return value != nullptr && value->is(json::Value::Kind::String)
-               ? std::string_view(value->as_string())
-               : std::string_view();
-}
-
 DevToolsSession::Reply reply_of(const json::Value& message) {
     if (const json::Value* error = message.as_object().find("error")) {
-        const std::string_view text =
-            error->is(json::Value::Kind::Object) ? string_member(*error, "message") : "";
+        std::string text = string_of(member(*error, "message"));
         return json::fail(text.empty() ? std::string("The browser refused the command")
-                                       : std::string(text));
+                                       : std::move(text));
     }
     const json::Value* result = message.as_object().find("result");
     return result != nullptr ? *result : json::Value(json::Object());
@@ -92,11 +86,11 @@ void DevToolsSession::dispatch(const std::string& text) {
         handler(reply_of(message));
         return;
     }
-    const std::string_view method = string_member(message, "method");
+    const std::string method = string_of(member(message, "method"));
     if (method.empty()) return;
     const json::Value* params = message.as_object().find("params");
     on_event_(method, params != nullptr ? *params : json::Value(json::Object()),
-              string_member(message, "sessionId"));
+              string_of(member(message, "sessionId")));
 }
 
 } // namespace editor::chromium

@@ -15,7 +15,8 @@ namespace editor::chromium {
 // One DevTools connection to the browser: commands with numbered replies, and events, all
 // carried on a MessagePipe, for the browser itself and for every page session attached to it.
 // Events and replies are handled when the owner asks for them (dispatch_available), on the owner's
-// thread; only `call` waits, for the one reply it needs.
+// thread; only `call` waits for a reply, for the one it needs. Sending can wait too, though only
+// while the browser is slow to take a command in (a few seconds at most, then it counts as gone).
 class DevToolsSession {
 public:
     // An event: its method, its params and the session it came from (empty for the browser's).
