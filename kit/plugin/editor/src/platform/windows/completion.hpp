@@ -28,7 +28,7 @@ ComPtr<Result> await_completion(const std::function<bool(Handler*)>& start,
     });
     if (!start(handler.Get())) return {};
     if (!pump_messages_until([&] { return answer->done; }, deadline)) return {};
-    return answer->value;
+    return std::move(answer->value);
 }
 
 } // namespace editor::webview2
