@@ -39,11 +39,12 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
-// A new object, held by the one reference it starts with.
+// A new object, held by the one reference it starts with. (mingw-w64's ComPtr::Attach adds a
+// reference of its own, so the pointer is placed directly.)
 template <class Object, class... Arguments>
 ComPtr<Object> make_com(Arguments&&... arguments) {
     ComPtr<Object> object;
-    object.Attach(new Object(std::forward<Arguments>(arguments)...));
+    *object.GetAddressOf() = new Object(std::forward<Arguments>(arguments)...);
     return object;
 }
 
