@@ -36,11 +36,16 @@ set_target_properties(runtime_without_export PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${without_export_root}/EBWebView/x64
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runtime_without_export)
 
+# A runtime folder whose client DLL is no program at all.
+set(unloadable_root ${CMAKE_BINARY_DIR}/runtime-not-a-dll)
+file(WRITE ${unloadable_root}/EBWebView/x64/EmbeddedBrowserWebView.dll "not a DLL")
+
 zentrel_test(webview2_loader_tests
     SOURCES tests/windows/runtime_loader_test.cpp
     LIBS kv_webview2_loader kv_core_test_support kv_text)
 target_include_directories(webview2_loader_tests PRIVATE ${standin_dir})
 target_compile_definitions(webview2_loader_tests PRIVATE
     STANDIN_RUNTIME_FOLDER="${ZENTREL_STANDIN_RUNTIME_FOLDER}"
-    RUNTIME_WITHOUT_EXPORT_FOLDER="Z:${without_export_root}")
+    RUNTIME_WITHOUT_EXPORT_FOLDER="Z:${without_export_root}"
+    UNLOADABLE_RUNTIME_FOLDER="Z:${unloadable_root}")
 add_dependencies(webview2_loader_tests standin_runtime runtime_without_export)

@@ -21,6 +21,7 @@ namespace wv2 = editor::webview2;
 
 const fs::path standin_folder = STANDIN_RUNTIME_FOLDER;
 const fs::path without_export_folder = RUNTIME_WITHOUT_EXPORT_FOLDER;
+const fs::path unloadable_folder = UNLOADABLE_RUNTIME_FOLDER;
 
 // The control of the stand-in DLL the loader loaded from its folder.
 standin::Control& standin_control() {
@@ -120,9 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, NamedFolderTest,
     ::testing::Values(
         NamedFolderCase{"Standin", standin_folder, nullptr},
+        // The test program lies in kit/plugin/editor of the build tree.
+        NamedFolderCase{"RelativeToTheProgram", fs::path(L"..\\..\\..\\standin-runtime"), nullptr},
         NamedFolderCase{"Missing", standin_folder / "missing", "which is not a folder"},
         NamedFolderCase{"WithoutTheDll", standin_folder / "EBWebView",
                         "which has no EBWebView\\x64\\EmbeddedBrowserWebView.dll"},
+        NamedFolderCase{"DllThatDoesNotLoad", unloadable_folder, "couldn't load "},
         NamedFolderCase{"DllWithoutTheExport", without_export_folder,
                         "has no export CreateWebViewEnvironmentWithOptionsInternal"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -324,6 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"BetaFirstWhenAsked",
                       {{Place::user, beta, L"125.0.0.0", true}, {Place::user, stable, L"120.0.0.0", true}},
                       true, L"125.0.0.0", nullptr},
+        InstalledCase{"FolderNotNamedAfterAVersion", {{Place::user, stable, L"Application", true}},
+                      false, nullptr, "no WebView2 runtime is installed"},
         InstalledCase{"NoRuntimeAtAll", {}, false, nullptr, "no WebView2 runtime is installed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
