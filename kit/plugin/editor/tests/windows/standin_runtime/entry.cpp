@@ -1,6 +1,7 @@
 // The client DLL's one export, as the WebView2 loader calls it.
 #include "environment.hpp"
 #include "message_queue.hpp"
+#include "standin_driver.hpp"
 #include "standin_state.hpp"
 
 #include <text/wide.hpp>
@@ -17,6 +18,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     post_to_this_thread([handler = hold(handler)] {
         const auto environment = make<Environment>();
         handler->Invoke(S_OK, environment.Get());
+        on_environment_created(State::get());
     });
     return S_OK;
 }
