@@ -9,13 +9,22 @@ namespace {
 
 class ConstantStream final : public ComObject<IStream, IID_IStream> {
 public:
-    explicit ConstantStream(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    explicit ConstantStream(std::span<const std::byte> bytes) : bytes_(bytes) {
+        CoCreateFreeThreadedMarshaler(static_cast<IStream*>(this), &marshaler_);
+    }
 
+    // The runtime may read the body on a thread of its own: the stream is agile (it has no
+    // thread of its own and is never written), so it is handed over as it is, not through a
+    // proxy that would need this thread to answer.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (object != nullptr && IsEqualIID(iid, IID_ISequentialStream)) {
+        if (object != nullptr &&
+            (IsEqualIID(iid, IID_ISequentialStream) || IsEqualIID(iid, IID_IAgileObject))) {
             *object = static_cast<IStream*>(this);
             AddRef();
             return S_OK;
+        }
+        if (object != nullptr && IsEqualIID(iid, IID_IMarshal) && marshaler_) {
+            return marshaler_->QueryInterface(iid, object);
         }
         return ComObject::QueryInterface(iid, object);
     }
@@ -95,6 +104,7 @@ public:
 private:
     std::span<const std::byte> bytes_;
     std::size_t position_ = 0;
+    ComPtr<IUnknown> marshaler_;
 };
 
 } // namespace
