@@ -14,8 +14,8 @@
 
 namespace {
 
-using Microsoft::WRL::ComPtr;
 using core::testing::set_environment_variable;
+using Microsoft::WRL::ComPtr;
 namespace fs = std::filesystem;
 namespace wv2 = editor::webview2;
 
@@ -97,7 +97,8 @@ class NamedFolderTest : public RuntimeLoaderTest,
 
 TEST_P(NamedFolderTest, GivesTheEnvironmentOrTheStepThatFailed) {
     const NamedFolderCase& row = GetParam();
-    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", text::from_wide(row.folder.wstring()));
+    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                             text::from_wide(row.folder.wstring()));
     const auto completion = make_completion<EnvironmentCompletion>();
 
     const auto result = wv2::request_environment(std::nullopt, nullptr, completion.Get());
@@ -111,7 +112,8 @@ TEST_P(NamedFolderTest, GivesTheEnvironmentOrTheStepThatFailed) {
         EXPECT_NE(completion->result, nullptr);
     } else {
         ASSERT_FALSE(result.ok());
-        EXPECT_NE(result.error().reason.find(row.failure), std::string::npos) << result.error().reason;
+        EXPECT_NE(result.error().reason.find(row.failure), std::string::npos)
+            << result.error().reason;
         pump_messages();
         EXPECT_EQ(completion->calls, 0);
     }
@@ -132,9 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RuntimeLoaderTest, ReportsTheExportsRefusalWithItsResult) {
-    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", text::from_wide(standin_folder.wstring()));
+    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                             text::from_wide(standin_folder.wstring()));
     ASSERT_TRUE(wv2::request_environment(std::nullopt, nullptr,
-                                         make_completion<EnvironmentCompletion>().Get()).ok());
+                                         make_completion<EnvironmentCompletion>().Get())
+                    .ok());
     pump_messages();
     standin_control().fail_next("CreateEnvironment", E_ACCESSDENIED);
 
@@ -160,7 +164,8 @@ class DataFolderTest : public RuntimeLoaderTest,
 
 TEST_P(DataFolderTest, TheFolderAskedForWinsOverTheVariable) {
     const DataFolderCase& row = GetParam();
-    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", text::from_wide(standin_folder.wstring()));
+    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                             text::from_wide(standin_folder.wstring()));
     set_environment_variable("WEBVIEW2_USER_DATA_FOLDER", row.variable);
     const auto completion = make_completion<EnvironmentCompletion>();
     // Loads the stand-in first, so that its log can be cleared before the call.
@@ -178,16 +183,20 @@ TEST_P(DataFolderTest, TheFolderAskedForWinsOverTheVariable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, DataFolderTest,
-    ::testing::Values(
-        DataFolderCase{"AskedFor", fs::path(L"C:\\Data\\Editor"), "C:\\Other", "CreateEnvironment folder=C:\\Data\\Editor"},
-        DataFolderCase{"VariableWhenNoneAskedFor", std::nullopt, "C:\\Other", "CreateEnvironment folder=C:\\Other"},
-        DataFolderCase{"RuntimeDefault", std::nullopt, std::nullopt, "CreateEnvironment folder=(default)"}),
+    ::testing::Values(DataFolderCase{"AskedFor", fs::path(L"C:\\Data\\Editor"), "C:\\Other",
+                                     "CreateEnvironment folder=C:\\Data\\Editor"},
+                      DataFolderCase{"VariableWhenNoneAskedFor", std::nullopt, "C:\\Other",
+                                     "CreateEnvironment folder=C:\\Other"},
+                      DataFolderCase{"RuntimeDefault", std::nullopt, std::nullopt,
+                                     "CreateEnvironment folder=(default)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- The stand-in's objects keep their environment as a runtime's do -----------------------------
+// ---- The stand-in's objects keep their environment as a runtime's do
+// -----------------------------
 
 TEST_F(RuntimeLoaderTest, TheEnvironmentLivesAsLongAsItsLastController) {
-    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", text::from_wide(standin_folder.wstring()));
+    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
+                             text::from_wide(standin_folder.wstring()));
     auto environment_done = make_completion<EnvironmentCompletion>();
     ASSERT_TRUE(wv2::request_environment(std::nullopt, nullptr, environment_done.Get()).ok());
     pump_messages();
@@ -209,14 +218,16 @@ TEST_F(RuntimeLoaderTest, TheEnvironmentLivesAsLongAsItsLastController) {
     EXPECT_EQ(control.environments(), before + 1) << "the controller keeps its environment";
     control.clear_calls();
     controller_done->result.Reset();
-    EXPECT_EQ(control.calls(), (std::vector<std::string>{"Release controller", "Release environment"}));
+    EXPECT_EQ(control.calls(),
+              (std::vector<std::string>{"Release controller", "Release environment"}));
     EXPECT_EQ(control.environments(), before);
     EXPECT_EQ(web_view->Navigate(L"http://zentrel.localhost/index.html"), E_UNEXPECTED)
         << "a web view whose controller went answers nothing";
     ::DestroyWindow(parent);
 }
 
-// ---- Installed runtimes recorded by EdgeUpdate ---------------------------------------------------
+// ---- Installed runtimes recorded by EdgeUpdate
+// ---------------------------------------------------
 
 enum class Place { user, machine_64, machine_32 };
 
@@ -243,11 +254,13 @@ class InstalledRuntimeTest : public RuntimeLoaderTest,
 protected:
     void SetUp() override {
         RuntimeLoaderTest::SetUp();
-        root_ = fs::temp_directory_path() / ("installed-runtimes-" + std::to_string(::GetCurrentProcessId()));
+        root_ = fs::temp_directory_path() /
+                ("installed-runtimes-" + std::to_string(::GetCurrentProcessId()));
         fs::create_directories(root_);
     }
     void TearDown() override {
-        for (const auto& [place, channel] : written_) remove_key(place, channel);
+        for (const auto& [place, channel] : written_)
+            remove_key(place, channel);
         std::error_code ignored;
         fs::remove_all(root_, ignored);
         RuntimeLoaderTest::TearDown();
@@ -256,13 +269,18 @@ protected:
     static std::wstring key_for(const wchar_t* channel) {
         return std::wstring(L"Software\\Microsoft\\EdgeUpdate\\ClientState\\") + channel;
     }
-    static HKEY root_of(Place place) { return place == Place::user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+    static HKEY root_of(Place place) {
+        return place == Place::user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    }
     static REGSAM view_of(Place place) {
-        return place == Place::machine_64 ? KEY_WOW64_64KEY : place == Place::machine_32 ? KEY_WOW64_32KEY : 0;
+        return place == Place::machine_64   ? KEY_WOW64_64KEY
+               : place == Place::machine_32 ? KEY_WOW64_32KEY
+                                            : 0;
     }
 
     fs::path folder_for(const RecordedRuntime& runtime) const {
-        return root_ / (std::to_wstring(int(runtime.place)) + L"-" + runtime.channel_key) / runtime.version;
+        return root_ / (std::to_wstring(int(runtime.place)) + L"-" + runtime.channel_key) /
+               runtime.version;
     }
 
     void record(const RecordedRuntime& runtime) {
@@ -271,8 +289,8 @@ protected:
         if (runtime.has_dll) std::ofstream(folder / wv2::client_dll_path) << "client";
         HKEY key = nullptr;
         ASSERT_EQ(::RegCreateKeyExW(root_of(runtime.place), key_for(runtime.channel_key).c_str(), 0,
-                                    nullptr, 0, KEY_SET_VALUE | view_of(runtime.place), nullptr, &key,
-                                    nullptr),
+                                    nullptr, 0, KEY_SET_VALUE | view_of(runtime.place), nullptr,
+                                    &key, nullptr),
                   ERROR_SUCCESS);
         written_.emplace_back(runtime.place, runtime.channel_key);
         const std::wstring value = folder.wstring();
@@ -291,8 +309,10 @@ protected:
 
 TEST_P(InstalledRuntimeTest, TakesTheNewestUsableRuntimeOfTheFirstChannelThatHasOne) {
     const InstalledCase& row = GetParam();
-    for (const RecordedRuntime& runtime : row.recorded) ASSERT_NO_FATAL_FAILURE(record(runtime));
-    if (row.least_stable_first) set_environment_variable("WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", "1");
+    for (const RecordedRuntime& runtime : row.recorded)
+        ASSERT_NO_FATAL_FAILURE(record(runtime));
+    if (row.least_stable_first)
+        set_environment_variable("WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", "1");
 
     const auto found = wv2::find_runtime_folder();
 
@@ -302,34 +322,58 @@ TEST_P(InstalledRuntimeTest, TakesTheNewestUsableRuntimeOfTheFirstChannelThatHas
         EXPECT_EQ(found->kind, wv2::RuntimeKind::installed);
     } else {
         ASSERT_FALSE(found.ok());
-        EXPECT_NE(found.error().reason.find(row.failure), std::string::npos) << found.error().reason;
+        EXPECT_NE(found.error().reason.find(row.failure), std::string::npos)
+            << found.error().reason;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, InstalledRuntimeTest,
     ::testing::Values(
-        InstalledCase{"PerUserOnly", {{Place::user, stable, L"120.0.2210.91", true}}, false,
-                      L"120.0.2210.91", nullptr},
-        InstalledCase{"PerMachine32BitView", {{Place::machine_32, stable, L"119.0.1.0", true}}, false,
-                      L"119.0.1.0", nullptr},
+        InstalledCase{"PerUserOnly",
+                      {{Place::user, stable, L"120.0.2210.91", true}},
+                      false,
+                      L"120.0.2210.91",
+                      nullptr},
+        InstalledCase{"PerMachine32BitView",
+                      {{Place::machine_32, stable, L"119.0.1.0", true}},
+                      false,
+                      L"119.0.1.0",
+                      nullptr},
         InstalledCase{"NewestUsableOfSeveral",
                       {{Place::user, stable, L"120.0.1.0", true},
                        {Place::machine_64, stable, L"121.0.0.0", true},
                        {Place::machine_32, stable, L"122.0.0.0", false}},
-                      false, L"121.0.0.0", nullptr},
-        InstalledCase{"TooOldIsSkipped", {{Place::user, stable, L"85.0.0.0", true}}, false, nullptr,
+                      false,
+                      L"121.0.0.0",
+                      nullptr},
+        InstalledCase{"TooOldIsSkipped",
+                      {{Place::user, stable, L"85.0.0.0", true}},
+                      false,
+                      nullptr,
                       "85.0.0.0 is too old"},
-        InstalledCase{"OnlyFolderLacksTheDll", {{Place::user, stable, L"122.0.0.0", false}}, false,
-                      nullptr, "122.0.0.0 has no EBWebView\\x64\\EmbeddedBrowserWebView.dll"},
-        InstalledCase{"StableBeforeBeta",
-                      {{Place::user, beta, L"125.0.0.0", true}, {Place::user, stable, L"120.0.0.0", true}},
-                      false, L"120.0.0.0", nullptr},
-        InstalledCase{"BetaFirstWhenAsked",
-                      {{Place::user, beta, L"125.0.0.0", true}, {Place::user, stable, L"120.0.0.0", true}},
-                      true, L"125.0.0.0", nullptr},
-        InstalledCase{"FolderNotNamedAfterAVersion", {{Place::user, stable, L"Application", true}},
-                      false, nullptr, "no WebView2 runtime is installed"},
+        InstalledCase{"OnlyFolderLacksTheDll",
+                      {{Place::user, stable, L"122.0.0.0", false}},
+                      false,
+                      nullptr,
+                      "122.0.0.0 has no EBWebView\\x64\\EmbeddedBrowserWebView.dll"},
+        InstalledCase{
+            "StableBeforeBeta",
+            {{Place::user, beta, L"125.0.0.0", true}, {Place::user, stable, L"120.0.0.0", true}},
+            false,
+            L"120.0.0.0",
+            nullptr},
+        InstalledCase{
+            "BetaFirstWhenAsked",
+            {{Place::user, beta, L"125.0.0.0", true}, {Place::user, stable, L"120.0.0.0", true}},
+            true,
+            L"125.0.0.0",
+            nullptr},
+        InstalledCase{"FolderNotNamedAfterAVersion",
+                      {{Place::user, stable, L"Application", true}},
+                      false,
+                      nullptr,
+                      "no WebView2 runtime is installed"},
         InstalledCase{"NoRuntimeAtAll", {}, false, nullptr, "no WebView2 runtime is installed"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,10 +10,14 @@ namespace {
 // EdgeUpdate's client ids of the runtime's channels.
 const wchar_t* client_id(ReleaseChannel channel) {
     switch (channel) {
-    case ReleaseChannel::stable: return L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-    case ReleaseChannel::beta: return L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}";
-    case ReleaseChannel::dev: return L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}";
-    case ReleaseChannel::canary: return L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}";
+    case ReleaseChannel::stable:
+        return L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+    case ReleaseChannel::beta:
+        return L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}";
+    case ReleaseChannel::dev:
+        return L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}";
+    case ReleaseChannel::canary:
+        return L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}";
     }
     return L"";
 }

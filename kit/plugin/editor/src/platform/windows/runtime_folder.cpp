@@ -41,15 +41,16 @@ json::Result<RuntimeFolder, RuntimeLoadFailure> named_folder(const std::string& 
     if (!std::filesystem::is_directory(folder, error))
         return json::fail(RuntimeLoadFailure{where + ", which is not a folder"});
     if (!has_client_dll(folder))
-        return json::fail(RuntimeLoadFailure{where + ", which has no " +
-                                             text::from_wide(client_dll_path)});
+        return json::fail(
+            RuntimeLoadFailure{where + ", which has no " + text::from_wide(client_dll_path)});
     return RuntimeFolder{folder, RuntimeKind::fixed_version};
 }
 
 } // namespace
 
 json::Result<RuntimeFolder, RuntimeLoadFailure> find_runtime_folder() {
-    if (const auto named = core::platform::environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
+    if (const auto named =
+            core::platform::environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER");
         named && !named->empty())
         return named_folder(*named);
 
@@ -66,8 +67,8 @@ json::Result<RuntimeFolder, RuntimeLoadFailure> find_runtime_folder() {
             if (runtime.version < minimum_runtime_version) {
                 skipped += "; " + describe(runtime.folder) + " is too old";
             } else if (!has_client_dll(runtime.folder)) {
-                skipped += "; " + describe(runtime.folder) + " has no " +
-                           text::from_wide(client_dll_path);
+                skipped +=
+                    "; " + describe(runtime.folder) + " has no " + text::from_wide(client_dll_path);
             } else {
                 return RuntimeFolder{runtime.folder, RuntimeKind::installed};
             }

@@ -14,9 +14,9 @@ namespace {
 // The client DLL's export, as the official loader calls it: whether to join a browser process
 // already running on the data folder, how the runtime was found, the data folder (null: the
 // runtime's default), the environment options and the completion handler.
-using CreateEnvironment = HRESULT(STDMETHODCALLTYPE*)(
-    bool, RuntimeKind, PCWSTR, IUnknown*,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+using CreateEnvironment =
+    HRESULT(STDMETHODCALLTYPE*)(bool, RuntimeKind, PCWSTR, IUnknown*,
+                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
 constexpr char export_name[] = "CreateWebViewEnvironmentWithOptionsInternal";
 
@@ -29,8 +29,8 @@ std::string hresult_text(HRESULT result) {
 // The data folder given wins. WEBVIEW2_USER_DATA_FOLDER, which the official loader lets replace
 // any folder, only fills in when none is given: the editor's folder holds the page's storage
 // that every instance shares, and a variable set for some other program must not move it.
-std::optional<std::wstring> chosen_data_folder(
-    const std::optional<std::filesystem::path>& data_folder) {
+std::optional<std::wstring>
+chosen_data_folder(const std::optional<std::filesystem::path>& data_folder) {
     if (data_folder) return data_folder->wstring();
     const auto variable = core::platform::environment_variable("WEBVIEW2_USER_DATA_FOLDER");
     if (variable && !variable->empty()) return text::to_wide(*variable);
@@ -66,9 +66,8 @@ request_environment(const std::optional<std::filesystem::path>& data_folder,
     const HRESULT result =
         create(true, runtime->kind, folder ? folder->c_str() : nullptr, options, handler);
     if (FAILED(result)) {
-        return json::fail(
-            RuntimeLoadFailure{std::string(export_name) + " of " + dll_name + " refused: HRESULT " +
-                               hresult_text(result)});
+        return json::fail(RuntimeLoadFailure{std::string(export_name) + " of " + dll_name +
+                                             " refused: HRESULT " + hresult_text(result)});
     }
     return {};
 }

@@ -65,7 +65,8 @@ HRESULT Controller::put_ZoomFactor(double zoom) {
 }
 
 HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoom) {
-    const HRESULT result = call("SetBoundsAndZoomFactor", bounds_text(bounds) + " " + zoom_text(zoom));
+    const HRESULT result =
+        call("SetBoundsAndZoomFactor", bounds_text(bounds) + " " + zoom_text(zoom));
     if (SUCCEEDED(result)) {
         bounds_ = bounds;
         zoom_ = zoom;

@@ -6,9 +6,10 @@
 
 #include <text/wide.hpp>
 
-extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool, int, PCWSTR data_folder, IUnknown*,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+    CreateWebViewEnvironmentWithOptionsInternal(
+        bool, int, PCWSTR data_folder, IUnknown*,
+        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     using namespace standin;
     if (!handler) return E_POINTER;
     State& state = State::get();

@@ -7,7 +7,9 @@
 
 namespace standin {
 
-Environment::Environment() { State::get().add_environment(*browser_); }
+Environment::Environment() {
+    State::get().add_environment(*browser_);
+}
 
 Environment::~Environment() {
     State& state = State::get();
@@ -22,24 +24,23 @@ HRESULT Environment::CreateCoreWebView2Controller(
     state.record("CreateController");
     if (browser_->ended) return browser_gone;
     const HRESULT outcome = state.take_failure("CreateController").value_or(S_OK);
-    post_to_this_thread([self = ComPtr<Environment>(this), handler = hold(handler), parent,
-                         outcome] {
-        if (FAILED(outcome)) {
-            handler->Invoke(outcome, nullptr);
-            return;
-        }
-        const auto controller = make<Controller>(self, self->browser_, parent);
-        handler->Invoke(S_OK, controller.Get());
-    });
+    post_to_this_thread(
+        [self = ComPtr<Environment>(this), handler = hold(handler), parent, outcome] {
+            if (FAILED(outcome)) {
+                handler->Invoke(outcome, nullptr);
+                return;
+            }
+            const auto controller = make<Controller>(self, self->browser_, parent);
+            handler->Invoke(S_OK, controller.Get());
+        });
     return S_OK;
 }
 
 HRESULT Environment::CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,
                                                LPCWSTR headers,
                                                ICoreWebView2WebResourceResponse** response) {
-    const HRESULT result =
-        begin_call(*browser_, "CreateWebResourceResponse",
-                   "CreateWebResourceResponse " + std::to_string(status));
+    const HRESULT result = begin_call(*browser_, "CreateWebResourceResponse",
+                                      "CreateWebResourceResponse " + std::to_string(status));
     if (FAILED(result)) return result;
     return hand_out(make<WebResourceResponse>(content, status, reason ? reason : L"",
                                               parse_header_lines(headers ? headers : L"")),
@@ -50,13 +51,16 @@ HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
     return co_task_copy(L"120.0.0.0 stand-in", version);
 }
 
-HRESULT Environment::add_NewBrowserVersionAvailable(
-    ICoreWebView2NewBrowserVersionAvailableEventHandler*, EventRegistrationToken* token) {
+HRESULT
+Environment::add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler*,
+                                            EventRegistrationToken* token) {
     if (!token) return E_POINTER;
     token->value = 0;
     return S_OK;
 }
 
-HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken) { return S_OK; }
+HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken) {
+    return S_OK;
+}
 
 } // namespace standin

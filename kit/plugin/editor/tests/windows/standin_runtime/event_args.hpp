@@ -13,7 +13,9 @@ class WebMessageReceivedArgs final
 public:
     WebMessageReceivedArgs(std::wstring text, std::wstring source)
         : text_(std::move(text)), source_(std::move(source)) {}
-    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return co_task_copy(source_, value); }
+    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override {
+        return co_task_copy(source_, value);
+    }
     HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) override;
     HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* value) override {
         return co_task_copy(text_, value);
@@ -24,10 +26,11 @@ private:
     std::wstring source_;
 };
 
-class ProcessFailedArgs final
-    : public ComObject<ICoreWebView2ProcessFailedEventArgs, IID_ICoreWebView2ProcessFailedEventArgs> {
+class ProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs,
+                                                 IID_ICoreWebView2ProcessFailedEventArgs> {
 public:
-    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+    HRESULT STDMETHODCALLTYPE
+    get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
         if (!kind) return E_POINTER;
         *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
         return S_OK;

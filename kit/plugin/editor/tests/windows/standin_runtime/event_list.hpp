@@ -26,7 +26,8 @@ public:
     template <class Sender, class Args>
     void raise(Sender* sender, Args* args) {
         const auto current = handlers_;
-        for (const auto& entry : current) entry.second->Invoke(sender, args);
+        for (const auto& entry : current)
+            entry.second->Invoke(sender, args);
     }
     bool empty() const { return handlers_.empty(); }
     void clear() { handlers_.clear(); }
@@ -38,10 +39,12 @@ private:
 
 // An event the stand-in does not offer: adding a handler fails, so a client that relies on one
 // finds out.
-#define STANDIN_UNOFFERED_EVENT(Name, Handler)                                                   \
+#define STANDIN_UNOFFERED_EVENT(Name, Handler)                                                     \
     HRESULT STDMETHODCALLTYPE add_##Name(Handler*, EventRegistrationToken*) override {             \
         return E_NOTIMPL;                                                                          \
     }                                                                                              \
-    HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken) override {                     \
+        return E_NOTIMPL;                                                                          \
+    }
 
 } // namespace standin

@@ -30,7 +30,8 @@ HRESULT RequestHeaders::SetHeader(LPCWSTR name, LPCWSTR value) {
 
 HRESULT RequestHeaders::RemoveHeader(LPCWSTR name) {
     if (!name) return E_INVALIDARG;
-    std::erase_if(headers, [&](const auto& header) { return ::_wcsicmp(header.first.c_str(), name) == 0; });
+    std::erase_if(headers,
+                  [&](const auto& header) { return ::_wcsicmp(header.first.c_str(), name) == 0; });
     return S_OK;
 }
 
@@ -49,7 +50,8 @@ HeaderList parse_header_lines(std::wstring_view text) {
         const std::size_t colon = line.find(L':');
         if (colon == std::wstring_view::npos) continue;
         std::wstring_view value = line.substr(colon + 1);
-        while (!value.empty() && value.front() == L' ') value.remove_prefix(1);
+        while (!value.empty() && value.front() == L' ')
+            value.remove_prefix(1);
         headers.emplace_back(std::wstring(line.substr(0, colon)), std::wstring(value));
     }
     return headers;

@@ -11,9 +11,8 @@ namespace standin {
 using HeaderList = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Walks a copy of a header list.
-class HeaderIterator final
-    : public ComObject<ICoreWebView2HttpHeadersCollectionIterator,
-                       IID_ICoreWebView2HttpHeadersCollectionIterator> {
+class HeaderIterator final : public ComObject<ICoreWebView2HttpHeadersCollectionIterator,
+                                              IID_ICoreWebView2HttpHeadersCollectionIterator> {
 public:
     explicit HeaderIterator(HeaderList headers) : headers_(std::move(headers)) {}
     HRESULT STDMETHODCALLTYPE GetCurrentHeader(LPWSTR* name, LPWSTR* value) override;
@@ -34,8 +33,8 @@ public:
         if (named.empty()) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
         return co_task_copy(named.front().second, value);
     }
-    HRESULT STDMETHODCALLTYPE GetHeaders(LPCWSTR name,
-                                         ICoreWebView2HttpHeadersCollectionIterator** out) override {
+    HRESULT STDMETHODCALLTYPE
+    GetHeaders(LPCWSTR name, ICoreWebView2HttpHeadersCollectionIterator** out) override {
         return hand_out(make<HeaderIterator>(matching(name)), out);
     }
     HRESULT STDMETHODCALLTYPE Contains(LPCWSTR name, BOOL* value) override {
@@ -43,7 +42,8 @@ public:
         *value = !matching(name).empty();
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetIterator(ICoreWebView2HttpHeadersCollectionIterator** out) override {
+    HRESULT STDMETHODCALLTYPE
+    GetIterator(ICoreWebView2HttpHeadersCollectionIterator** out) override {
         return hand_out(make<HeaderIterator>(headers), out);
     }
 
@@ -59,16 +59,15 @@ private:
     }
 };
 
-class RequestHeaders final
-    : public HeaderCollection<ICoreWebView2HttpRequestHeaders, IID_ICoreWebView2HttpRequestHeaders> {
+class RequestHeaders final : public HeaderCollection<ICoreWebView2HttpRequestHeaders,
+                                                     IID_ICoreWebView2HttpRequestHeaders> {
 public:
     HRESULT STDMETHODCALLTYPE SetHeader(LPCWSTR name, LPCWSTR value) override;
     HRESULT STDMETHODCALLTYPE RemoveHeader(LPCWSTR name) override;
 };
 
-class ResponseHeaders final
-    : public HeaderCollection<ICoreWebView2HttpResponseHeaders,
-                              IID_ICoreWebView2HttpResponseHeaders> {
+class ResponseHeaders final : public HeaderCollection<ICoreWebView2HttpResponseHeaders,
+                                                      IID_ICoreWebView2HttpResponseHeaders> {
 public:
     HRESULT STDMETHODCALLTYPE AppendHeader(LPCWSTR name, LPCWSTR value) override;
 };

@@ -43,7 +43,8 @@ HWND queue_window() {
 
 void post_to_this_thread(std::function<void()> task) {
     auto* posted = new std::function<void()>(std::move(task));
-    if (!::PostMessageW(queue_window(), run_task, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+    if (!::PostMessageW(queue_window(), run_task, 0, reinterpret_cast<LPARAM>(posted)))
+        delete posted;
 }
 
 } // namespace standin

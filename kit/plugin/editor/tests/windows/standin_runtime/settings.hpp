@@ -13,10 +13,12 @@ class Settings final : public ComObject<ICoreWebView2Settings, IID_ICoreWebView2
 public:
     explicit Settings(std::shared_ptr<const Browser> browser) : browser_(std::move(browser)) {}
 
-#define STANDIN_SETTING(Name, initial)                                                           \
-    HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override { return get(Name##_, value); }    \
-    HRESULT STDMETHODCALLTYPE put_##Name(BOOL value) override {                                   \
-        return put(Name##_, value, "put_" #Name);                                                 \
+#define STANDIN_SETTING(Name, initial)                                                             \
+    HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override {                                   \
+        return get(Name##_, value);                                                                \
+    }                                                                                              \
+    HRESULT STDMETHODCALLTYPE put_##Name(BOOL value) override {                                    \
+        return put(Name##_, value, "put_" #Name);                                                  \
     }                                                                                              \
     BOOL Name##_ = initial;
 

@@ -20,9 +20,9 @@ class Control {
 public:
     // Every call the plug-in made on the stand-in's objects, one line each, oldest first, e.g.
     // "CreateEnvironment folder=<path or (default)>", "CreateController",
-    // "AddScriptToExecuteOnDocumentCreated <script>", "AddWebResourceRequestedFilter <uri> <context>",
-    // "Navigate <url>", "ExecuteScript <script>", "put_Bounds 0 0 800 600", "put_ZoomFactor 1.5",
-    // "put_IsVisible 0", "Close", "Release controller".
+    // "AddScriptToExecuteOnDocumentCreated <script>", "AddWebResourceRequestedFilter <uri>
+    // <context>", "Navigate <url>", "ExecuteScript <script>", "put_Bounds 0 0 800 600",
+    // "put_ZoomFactor 1.5", "put_IsVisible 0", "Close", "Release controller".
     virtual std::vector<std::string> calls() const = 0;
     virtual void clear_calls() = 0;
     // Environments alive now.

@@ -89,9 +89,11 @@ void State::fail_next(const std::string& method, long hresult) {
 void State::end_browser_process() {
     {
         const std::lock_guard lock(mutex_);
-        for (Browser* browser : browsers_) browser->ended = true;
+        for (Browser* browser : browsers_)
+            browser->ended = true;
     }
-    for (LiveView* view : views()) view->browser_ended();
+    for (LiveView* view : views())
+        view->browser_ended();
 }
 
 std::vector<std::wstring> State::document_scripts(bool) const {

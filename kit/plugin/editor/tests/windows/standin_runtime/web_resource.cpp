@@ -15,15 +15,25 @@ WebResourceRequest::WebResourceRequest(std::wstring uri) : uri_(std::move(uri)) 
     headers_->headers = {{L"Accept", L"*/*"}};
 }
 
-HRESULT WebResourceRequest::get_Uri(LPWSTR* uri) { return co_task_copy(uri_, uri); }
+HRESULT WebResourceRequest::get_Uri(LPWSTR* uri) {
+    return co_task_copy(uri_, uri);
+}
 
-HRESULT WebResourceRequest::put_Uri(LPCWSTR uri) { return put_text(uri_, uri); }
+HRESULT WebResourceRequest::put_Uri(LPCWSTR uri) {
+    return put_text(uri_, uri);
+}
 
-HRESULT WebResourceRequest::get_Method(LPWSTR* method) { return co_task_copy(method_, method); }
+HRESULT WebResourceRequest::get_Method(LPWSTR* method) {
+    return co_task_copy(method_, method);
+}
 
-HRESULT WebResourceRequest::put_Method(LPCWSTR method) { return put_text(method_, method); }
+HRESULT WebResourceRequest::put_Method(LPCWSTR method) {
+    return put_text(method_, method);
+}
 
-HRESULT WebResourceRequest::get_Content(IStream** content) { return hand_out(content_, content); }
+HRESULT WebResourceRequest::get_Content(IStream** content) {
+    return hand_out(content_, content);
+}
 
 HRESULT WebResourceRequest::put_Content(IStream* content) {
     content_ = content;
@@ -40,7 +50,9 @@ WebResourceResponse::WebResourceResponse(IStream* content, int status, std::wstr
     headers_->headers = std::move(headers);
 }
 
-HRESULT WebResourceResponse::get_Content(IStream** content) { return hand_out(content_, content); }
+HRESULT WebResourceResponse::get_Content(IStream** content) {
+    return hand_out(content_, content);
+}
 
 HRESULT WebResourceResponse::put_Content(IStream* content) {
     content_ = content;
@@ -62,9 +74,13 @@ HRESULT WebResourceResponse::put_StatusCode(int status) {
     return S_OK;
 }
 
-HRESULT WebResourceResponse::get_ReasonPhrase(LPWSTR* reason) { return co_task_copy(reason_, reason); }
+HRESULT WebResourceResponse::get_ReasonPhrase(LPWSTR* reason) {
+    return co_task_copy(reason_, reason);
+}
 
-HRESULT WebResourceResponse::put_ReasonPhrase(LPCWSTR reason) { return put_text(reason_, reason); }
+HRESULT WebResourceResponse::put_ReasonPhrase(LPCWSTR reason) {
+    return put_text(reason_, reason);
+}
 
 WebResourceRequestedArgs::WebResourceRequestedArgs(std::wstring uri)
     : request_(make<WebResourceRequest>(std::move(uri))) {}
@@ -82,7 +98,9 @@ HRESULT WebResourceRequestedArgs::put_Response(ICoreWebView2WebResourceResponse*
     return S_OK;
 }
 
-HRESULT WebResourceRequestedArgs::GetDeferral(ICoreWebView2Deferral**) { return E_NOTIMPL; }
+HRESULT WebResourceRequestedArgs::GetDeferral(ICoreWebView2Deferral**) {
+    return E_NOTIMPL;
+}
 
 HRESULT WebResourceRequestedArgs::get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* context) {
     if (!context) return E_POINTER;

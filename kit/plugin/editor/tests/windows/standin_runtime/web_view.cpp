@@ -16,7 +16,9 @@ WebView::WebView(std::shared_ptr<Browser> browser)
     State::get().add_view(*this);
 }
 
-WebView::~WebView() { close(); }
+WebView::~WebView() {
+    close();
+}
 
 void WebView::close() {
     if (closed_) return;
@@ -38,7 +40,9 @@ HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
     return hand_out(settings_, settings);
 }
 
-HRESULT WebView::get_Source(LPWSTR* uri) { return co_task_copy(source_, uri); }
+HRESULT WebView::get_Source(LPWSTR* uri) {
+    return co_task_copy(source_, uri);
+}
 
 HRESULT WebView::Navigate(LPCWSTR uri) {
     if (!uri) return E_INVALIDARG;
@@ -73,9 +77,12 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
     return S_OK;
 }
 
-HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) { return E_NOTIMPL; }
+HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) {
+    return E_NOTIMPL;
+}
 
-HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+HRESULT WebView::ExecuteScript(LPCWSTR script,
+                               ICoreWebView2ExecuteScriptCompletedHandler* handler) {
     if (!script) return E_INVALIDARG;
     const HRESULT result = call("ExecuteScript", script);
     if (FAILED(result)) return result;
@@ -98,7 +105,9 @@ HRESULT WebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStre
     return S_OK;
 }
 
-HRESULT WebView::Reload() { return call("Reload"); }
+HRESULT WebView::Reload() {
+    return call("Reload");
+}
 
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
     return json ? call("PostWebMessageAsJson", json) : E_INVALIDARG;
@@ -117,8 +126,9 @@ HRESULT WebView::remove_WebMessageReceived(EventRegistrationToken token) {
     return message_received_.remove(token);
 }
 
-HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR,
-                                            ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*) {
+HRESULT
+WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR,
+                                    ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*) {
     return E_NOTIMPL;
 }
 
@@ -134,27 +144,46 @@ HRESULT WebView::get_CanGoBack(BOOL* value) {
     return S_OK;
 }
 
-HRESULT WebView::get_CanGoForward(BOOL* value) { return get_CanGoBack(value); }
+HRESULT WebView::get_CanGoForward(BOOL* value) {
+    return get_CanGoBack(value);
+}
 
-HRESULT WebView::GoBack() { return call("GoBack"); }
+HRESULT WebView::GoBack() {
+    return call("GoBack");
+}
 
-HRESULT WebView::GoForward() { return call("GoForward"); }
+HRESULT WebView::GoForward() {
+    return call("GoForward");
+}
 
-HRESULT WebView::GetDevToolsProtocolEventReceiver(LPCWSTR, ICoreWebView2DevToolsProtocolEventReceiver**) {
+HRESULT WebView::GetDevToolsProtocolEventReceiver(LPCWSTR,
+                                                  ICoreWebView2DevToolsProtocolEventReceiver**) {
     return E_NOTIMPL;
 }
 
-HRESULT WebView::Stop() { return call("Stop"); }
+HRESULT WebView::Stop() {
+    return call("Stop");
+}
 
-HRESULT WebView::get_DocumentTitle(LPWSTR* title) { return co_task_copy(L"", title); }
+HRESULT WebView::get_DocumentTitle(LPWSTR* title) {
+    return co_task_copy(L"", title);
+}
 
-HRESULT WebView::AddHostObjectToScript(LPCWSTR, VARIANT*) { return E_NOTIMPL; }
+HRESULT WebView::AddHostObjectToScript(LPCWSTR, VARIANT*) {
+    return E_NOTIMPL;
+}
 
-HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) { return E_NOTIMPL; }
+HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) {
+    return E_NOTIMPL;
+}
 
-HRESULT WebView::OpenDevToolsWindow() { return E_NOTIMPL; }
+HRESULT WebView::OpenDevToolsWindow() {
+    return E_NOTIMPL;
+}
 
-HRESULT WebView::get_ContainsFullScreenElement(BOOL* value) { return get_CanGoBack(value); }
+HRESULT WebView::get_ContainsFullScreenElement(BOOL* value) {
+    return get_CanGoBack(value);
+}
 
 HRESULT WebView::add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                                           EventRegistrationToken* token) {
@@ -210,6 +239,8 @@ void WebView::browser_ended() {
     process_failed_.raise(this, args.Get());
 }
 
-std::vector<std::wstring> WebView::document_scripts() const { return scripts_; }
+std::vector<std::wstring> WebView::document_scripts() const {
+    return scripts_;
+}
 
 } // namespace standin
