@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <core/platform/environment.hpp>
-#include <system_error>
 #include <text/wide.hpp>
 #include <windows.h>
 
@@ -15,9 +14,20 @@ std::string describe(const std::filesystem::path& path) {
     return text::from_wide(path.wstring());
 }
 
+// Asked of the system directly: std::filesystem's status calls would bring the library's whole
+// file-operations part (streams, directory walks) into the plug-in for two questions.
+DWORD attributes(const std::filesystem::path& path) {
+    return ::GetFileAttributesW(path.c_str());
+}
+
+bool is_folder(const std::filesystem::path& path) {
+    const DWORD found = attributes(path);
+    return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool has_client_dll(const std::filesystem::path& folder) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(folder / client_dll_path, error);
+    const DWORD found = attributes(folder / client_dll_path);
+    return found != INVALID_FILE_ATTRIBUTES && !(found & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The folder of the program this process runs, against which a relative runtime folder is taken.
@@ -37,8 +47,7 @@ json::Result<RuntimeFolder, RuntimeLoadFailure> named_folder(const std::string& 
     std::filesystem::path folder(text::to_wide(value));
     if (folder.is_relative()) folder = program_folder() / folder;
     const std::string where = "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names " + describe(folder);
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
+    if (!is_folder(folder))
         return json::fail(RuntimeLoadFailure{where + ", which is not a folder"});
     if (!has_client_dll(folder))
         return json::fail(
