@@ -98,22 +98,6 @@ TEST_F(GuiTest, WatchesDescriptorsOnlyWhereTheWebViewNeedsIt) {
     EXPECT_EQ(support == nullptr, test_build::windows);
 }
 
-// This build can't make the editor's web view on Windows: the host's window stays empty.
-TEST_F(GuiTest, OpensNoWebViewOnWindows) {
-    if (!test_build::windows) GTEST_SKIP() << "Linux builds have their own web view";
-    ASSERT_TRUE(plugin->init(plugin));
-    const clap_plugin_gui& calls = gui();
-    ASSERT_TRUE(calls.create(plugin, CLAP_WINDOW_API_WIN32, false));
-    int parent = 0;
-    const clap_window window{CLAP_WINDOW_API_WIN32, {.win32 = &parent}};
-    EXPECT_FALSE(calls.set_parent(plugin, &window));
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    EXPECT_TRUE(calls.get_size(plugin, &width, &height));
-    calls.destroy(plugin);
-    EXPECT_TRUE(host.log().empty());
-}
-
 TEST_F(GuiTest, RefusesEveryCallBeforeInit) {
     // The table is the same for every instance: take it from an initialised one.
     auto other = host_tool::PluginHandle::create(*file, host.record());

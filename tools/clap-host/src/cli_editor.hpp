@@ -3,6 +3,7 @@
 #include "host_tool/fd_watch.hpp"
 #include "host_tool/player.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <json/result.hpp>
@@ -33,10 +34,20 @@ json::Result<bool, std::string> check_editor_settings(const EditorSettings& edit
 using BlockRunner = std::function<json::Result<bool, std::string>(const PlaySettings& play)>;
 using LineSink = std::function<void(const std::string& line)>;
 
+using EditorClock = std::chrono::steady_clock;
+// Serves the open editor until the block that starts at the frame is due.
+using EditorServer = std::function<void(EditorClock::time_point due, std::uint64_t frame)>;
+// Has `run_blocks` play in real time: before each block `serve` handles the editor's events
+// until the block is due, as a host's main thread does while its audio thread plays.
+json::Result<bool, std::string> play_in_real_time(const PlaySettings& play,
+                                                  const BlockRunner& run_blocks,
+                                                  const EditorServer& serve);
+
 // Opens the plug-in's editor, has `run_blocks` play while the page is served in real time,
 // evaluates the scripts (printing "FRAME evaluated RESULT" lines among the events), saves the
-// screenshot after the last block and closes the editor. The host must offer `watch` through
-// clap.posix-fd-support.
+// screenshot after the last block and closes the editor. On Linux the host must offer `watch`
+// through clap.posix-fd-support; on Windows the editor lives in a top-level window of the tool
+// whose messages are pumped, and scripts and screenshots are refused.
 json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch& watch,
                                                 const EditorSettings& editor,
                                                 const PlaySettings& play,

@@ -3,13 +3,14 @@
 namespace host_tool {
 
 const char* const editor_usage = R"(
-Editor mode (Linux):
-  --editor             open the plug-in's editor (its page in a headless browser) while the
-                       run plays in real time, and close it at the end
-  --show               with --editor and a display: show the page in a browser window
-  --evaluate SCRIPT    with --editor: run SCRIPT in the page once it runs (a promise is
+Editor mode:
+  --editor             open the plug-in's editor while the run plays in real time, and close
+                       it at the end (Linux: its page in a headless browser; Windows: in a
+                       window of this tool, through the WebView2 runtime)
+  --show               with --editor and a display (Linux): show the page in a browser window
+  --evaluate SCRIPT    with --editor (Linux): run SCRIPT in the page once it runs (a promise is
                        awaited) and print "FRAME evaluated RESULT"; repeatable, in turn
-  --screenshot FILE    with --editor: save the page as a PNG file after the last block
+  --screenshot FILE    with --editor (Linux): save the page as a PNG file after the last block
 )";
 
 std::optional<json::Result<bool, std::string>>

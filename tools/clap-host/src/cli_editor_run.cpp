@@ -14,13 +14,11 @@ constexpr std::chrono::seconds answer_time_limit{15};
 // screenshot at the end.
 class EditorRun {
 public:
-    EditorRun(EditorSession& session, const EditorSettings& settings, double sample_rate,
-              const LineSink& out)
-        : session_(session), settings_(settings), sample_rate_(sample_rate), out_(out),
-          start_(EditorSession::Clock::now()) {}
+    EditorRun(EditorSession& session, const EditorSettings& settings, const LineSink& out)
+        : session_(session), settings_(settings), out_(out) {}
 
     // Serves the page until the block that starts at the frame is due.
-    void before_block(std::uint64_t frame);
+    void before_block(EditorClock::time_point due, std::uint64_t frame);
     // Waits for the scripts still to run and saves the screenshot.
     json::Result<bool, std::string> finish(std::uint64_t frame);
 
@@ -30,18 +28,13 @@ private:
 
     EditorSession& session_;
     const EditorSettings& settings_;
-    double sample_rate_;
     const LineSink& out_;
-    EditorSession::Clock::time_point start_;
     std::size_t next_script_ = 0;
     std::optional<std::uint64_t> running_;
     bool page_runs_ = false;
 };
 
-void EditorRun::before_block(std::uint64_t frame) {
-    const auto due =
-        start_ + std::chrono::duration_cast<EditorSession::Clock::duration>(
-                     std::chrono::duration<double>(static_cast<double>(frame) / sample_rate_));
+void EditorRun::before_block(EditorClock::time_point due, std::uint64_t frame) {
     session_.run_until(due);
     take_answers(frame);
 }
@@ -85,10 +78,9 @@ run_with_editor(const clap_plugin& plugin, FdWatch& watch, const EditorSettings&
                 const PlaySettings& play, const BlockRunner& run_blocks, const LineSink& out) {
     auto session = EditorSession::open(plugin, watch, editor.window);
     if (!session) return json::fail(std::move(session).error());
-    EditorRun run(**session, editor, play.sample_rate, out);
-    PlaySettings paced = play;
-    paced.before_block = [&](std::uint64_t frame) { run.before_block(frame); };
-    auto played = run_blocks(paced);
+    EditorRun run(**session, editor, out);
+    auto played = play_in_real_time(
+        play, run_blocks, [&](auto due, std::uint64_t frame) { run.before_block(due, frame); });
     if (!played) return played;
     return run.finish(play.frames);
 }

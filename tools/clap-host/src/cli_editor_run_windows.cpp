@@ -1,12 +1,22 @@
 #include "cli_editor.hpp"
+#include "editor_window_windows.hpp"
 
 namespace host_tool {
 
-// The editor's web view on Windows is a binding this build doesn't include.
-json::Result<bool, std::string> run_with_editor(const clap_plugin&, FdWatch&, const EditorSettings&,
-                                                const PlaySettings&, const BlockRunner&,
-                                                const LineSink&) {
-    return json::fail(std::string("The editor mode needs the Linux build"));
+// The Windows web view has no channel through which this tool could run scripts in the page or
+// take its picture: only the Linux build offers --evaluate and --screenshot.
+json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch&,
+                                                const EditorSettings& editor,
+                                                const PlaySettings& play,
+                                                const BlockRunner& run_blocks, const LineSink&) {
+    if (!editor.scripts.empty() || editor.screenshot) {
+        return json::fail(std::string("--evaluate and --screenshot need the Linux build"));
+    }
+    auto window = EditorWindow::open(plugin);
+    if (!window) return json::fail(std::move(window).error());
+    return play_in_real_time(play, run_blocks, [&](EditorClock::time_point due, std::uint64_t) {
+        (*window)->run_until(due);
+    });
 }
 
 } // namespace host_tool

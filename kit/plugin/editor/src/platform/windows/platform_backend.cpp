@@ -1,13 +1,22 @@
 #include "editor/platform_backend.hpp"
 
-#include "unavailable_backend.hpp"
+#include "webview2_web_view.hpp"
 
 namespace editor {
 
-// The WebView2 binding can't be built with this tool chain: the editor's web view can't be
-// created on Windows.
+namespace {
+
+class WebView2Backend final : public WebViewBackend {
+public:
+    std::unique_ptr<WebView> create(WebViewSetup setup) override {
+        return webview2::WebView2WebView::create(std::move(setup));
+    }
+};
+
+} // namespace
+
 std::unique_ptr<WebViewBackend> platform_backend() {
-    return std::make_unique<UnavailableBackend>();
+    return std::make_unique<WebView2Backend>();
 }
 
 } // namespace editor

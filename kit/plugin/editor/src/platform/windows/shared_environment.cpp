@@ -1,0 +1,47 @@
+#include "shared_environment.hpp"
+
+#include "completion.hpp"
+#include "runtime_loader.hpp"
+
+#include <map>
+
+namespace editor::webview2 {
+
+namespace {
+
+using Folder = std::optional<std::filesystem::path>;
+
+std::map<Folder, std::weak_ptr<SharedEnvironment>>& environments() {
+    static std::map<Folder, std::weak_ptr<SharedEnvironment>> registry;
+    return registry;
+}
+
+} // namespace
+
+std::shared_ptr<SharedEnvironment> SharedEnvironment::for_folder(const Folder& folder,
+                                                                 Clock::time_point deadline) {
+    const Folder key = folder ? Folder(folder->lexically_normal()) : Folder();
+    if (auto running = environments()[key].lock(); running && !running->ended_) return running;
+    auto environment =
+        await_completion<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                         IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                         ICoreWebView2Environment>(
+            [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+                return static_cast<bool>(request_environment(key, nullptr, handler));
+            },
+            deadline);
+    if (!environment) return nullptr;
+    std::shared_ptr<SharedEnvironment> shared(new SharedEnvironment(key, std::move(environment)));
+    environments()[key] = shared;
+    return shared;
+}
+
+SharedEnvironment::~SharedEnvironment() {
+    auto& registry = environments();
+    // A newer environment of the same folder may have taken the entry since this one ended.
+    if (auto entry = registry.find(folder_); entry != registry.end() && entry->second.expired()) {
+        registry.erase(entry);
+    }
+}
+
+} // namespace editor::webview2

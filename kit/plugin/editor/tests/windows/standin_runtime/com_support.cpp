@@ -1,0 +1,16 @@
+#include "com_support.hpp"
+
+#include <algorithm>
+
+namespace standin {
+
+HRESULT co_task_copy(std::wstring_view text, LPWSTR* out) {
+    if (!out) return E_POINTER;
+    *out = static_cast<LPWSTR>(::CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    if (!*out) return E_OUTOFMEMORY;
+    std::copy(text.begin(), text.end(), *out);
+    (*out)[text.size()] = L'\0';
+    return S_OK;
+}
+
+} // namespace standin

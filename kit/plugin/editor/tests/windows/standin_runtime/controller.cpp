@@ -1,0 +1,110 @@
+#include "controller.hpp"
+
+#include <cstdio>
+
+namespace standin {
+namespace {
+
+std::string bounds_text(const RECT& bounds) {
+    return std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " " +
+           std::to_string(bounds.right) + " " + std::to_string(bounds.bottom);
+}
+
+std::string zoom_text(double zoom) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", zoom);
+    return text;
+}
+
+} // namespace
+
+Controller::Controller(ComPtr<ICoreWebView2Environment> environment,
+                       std::shared_ptr<Browser> browser, HWND parent)
+    : environment_(std::move(environment)), browser_(std::move(browser)),
+      web_view_(make<WebView>(browser_)), parent_(parent) {}
+
+Controller::~Controller() {
+    web_view_->close();
+    State::get().record("Release controller");
+}
+
+HRESULT Controller::call(const std::string& method, const std::string& arguments) {
+    const HRESULT result =
+        begin_call(*browser_, method, arguments.empty() ? method : method + " " + arguments);
+    return FAILED(result) || !closed_ ? result : E_UNEXPECTED;
+}
+
+HRESULT Controller::get_IsVisible(BOOL* visible) {
+    if (!visible) return E_POINTER;
+    *visible = visible_;
+    return S_OK;
+}
+
+HRESULT Controller::put_IsVisible(BOOL visible) {
+    return change(visible_, visible, "put_IsVisible", visible ? "1" : "0");
+}
+
+HRESULT Controller::get_Bounds(RECT* bounds) {
+    if (!bounds) return E_POINTER;
+    *bounds = bounds_;
+    return S_OK;
+}
+
+HRESULT Controller::put_Bounds(RECT bounds) {
+    return change(bounds_, bounds, "put_Bounds", bounds_text(bounds));
+}
+
+HRESULT Controller::get_ZoomFactor(double* zoom) {
+    if (!zoom) return E_POINTER;
+    *zoom = zoom_;
+    return S_OK;
+}
+
+HRESULT Controller::put_ZoomFactor(double zoom) {
+    return change(zoom_, zoom, "put_ZoomFactor", zoom_text(zoom));
+}
+
+HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoom) {
+    const HRESULT result =
+        call("SetBoundsAndZoomFactor", bounds_text(bounds) + " " + zoom_text(zoom));
+    if (SUCCEEDED(result)) {
+        bounds_ = bounds;
+        zoom_ = zoom;
+    }
+    return result;
+}
+
+HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+    return call("MoveFocus", std::to_string(reason));
+}
+
+HRESULT Controller::get_ParentWindow(HWND* parent) {
+    if (!parent) return E_POINTER;
+    *parent = parent_;
+    return S_OK;
+}
+
+HRESULT Controller::put_ParentWindow(HWND parent) {
+    return change(parent_, parent, "put_ParentWindow");
+}
+
+HRESULT Controller::NotifyParentWindowPositionChanged() {
+    return call("NotifyParentWindowPositionChanged");
+}
+
+HRESULT Controller::Close() {
+    // Closing works on an ended browser too: it is how a client cleans up after a crash.
+    State& state = State::get();
+    state.record("Close");
+    if (const auto failure = state.take_failure("Close")) return *failure;
+    closed_ = true;
+    web_view_->close();
+    return S_OK;
+}
+
+HRESULT Controller::get_CoreWebView2(ICoreWebView2** web_view) {
+    if (closed_) return E_UNEXPECTED;
+    return hand_out(web_view_, web_view);
+}
+
+} // namespace standin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "com_support.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// The handlers of one event, each under the token it was added with.
+template <class Handler>
+class EventList {
+public:
+    HRESULT add(Handler* handler, EventRegistrationToken* token) {
+        if (!handler || !token) return E_POINTER;
+        token->value = ++last_token_;
+        handlers_.emplace_back(token->value, handler);
+        return S_OK;
+    }
+    HRESULT remove(EventRegistrationToken token) {
+        std::erase_if(handlers_, [&](const auto& entry) { return entry.first == token.value; });
+        return S_OK;
+    }
+    // Calls every handler added before the event; one may add or remove handlers meanwhile.
+    template <class Sender, class Args>
+    void raise(Sender* sender, Args* args) {
+        const auto current = handlers_;
+        for (const auto& entry : current)
+            entry.second->Invoke(sender, args);
+    }
+    bool empty() const { return handlers_.empty(); }
+    void clear() { handlers_.clear(); }
+
+private:
+    std::int64_t last_token_ = 0;
+    std::vector<std::pair<std::int64_t, ComPtr<Handler>>> handlers_;
+};
+
+// An event the stand-in does not offer: adding a handler fails, so a client that relies on one
+// finds out.
+#define STANDIN_UNOFFERED_EVENT(Name, Handler)                                                     \
+    HRESULT STDMETHODCALLTYPE add_##Name(Handler*, EventRegistrationToken*) override {             \
+        return E_NOTIMPL;                                                                          \
+    }                                                                                              \
+    HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken) override {                     \
+        return E_NOTIMPL;                                                                          \
+    }
+
+} // namespace standin
