@@ -1,4 +1,5 @@
 #include "platform/files.hpp"
+#include "preset_name.hpp"
 #include "unicode/lower_case.hpp"
 #include "unicode/white_space.hpp"
 
@@ -25,11 +26,6 @@ Fallible<std::string> presets_folder(std::string_view display_name) {
     std::string folder = platform::join_path(*home, "Documents");
     folder = platform::join_path(folder, display_name);
     return platform::join_path(folder, "Presets");
-}
-
-bool is_refused_name(std::string_view trimmed) {
-    return trimmed.empty() || trimmed.front() == '.' ||
-           trimmed.find_first_of("/:\\") != std::string_view::npos;
 }
 
 // A name for the file a preset is written to before it takes the preset's name. It begins with
@@ -64,16 +60,10 @@ Fallible<std::string> PresetStore::ensure_folder() const {
 }
 
 Fallible<std::string> PresetStore::path_for(std::string_view name) const {
-    const std::string_view trimmed = unicode::trim_white_space(name);
-    if (is_refused_name(trimmed)) {
-        return json::fail("“" + std::string(name) + "” can't be used as a preset name");
-    }
+    if (auto refusal = preset_name_refusal(name, extension_)) return json::fail(*refusal);
     auto folder = ensure_folder();
     if (!folder.ok()) return folder;
-    // A NUL would end the path early at the system boundary and name some other file.
-    if (trimmed.find('\0') != std::string_view::npos) {
-        return json::fail(platform::os_error_text(platform::invalid_path_error));
-    }
+    const std::string_view trimmed = unicode::trim_white_space(name);
     return platform::join_path(folder.value(), std::string(trimmed) + "." + extension_);
 }
 
