@@ -51,21 +51,23 @@ bool is_device_name(std::string_view name) {
            digit == "\u00B2" || digit == "\u00B3";
 }
 
-bool holds_refused_character(std::string_view name) {
+bool holds_refused_character(std::string_view name, PresetNameUse use) {
     if (name.find_first_of(reserved_characters) != std::string_view::npos) return true;
     const std::vector<char32_t> codes = text::code_points_of(name);
-    return std::any_of(codes.begin(), codes.end(),
-                       [](char32_t code) { return is_control(code) || is_direction_control(code); });
+    return std::any_of(codes.begin(), codes.end(), [use](char32_t code) {
+        return is_control(code) || (use == PresetNameUse::New && is_direction_control(code));
+    });
 }
 
 } // namespace
 
-std::optional<std::string> preset_name_refusal(std::string_view name, std::string_view extension) {
+std::optional<std::string> preset_name_refusal(std::string_view name, std::string_view extension,
+                                               PresetNameUse use) {
     const std::string_view trimmed = unicode::trim_white_space(name);
-    // Windows can't store a file name ending in a dot (trailing spaces are trimmed already); a name
-    // beginning with one is hidden on Linux.
-    if (trimmed.empty() || trimmed.front() == '.' || trimmed.back() == '.' ||
-        holds_refused_character(trimmed) || is_device_name(trimmed)) {
+    // A name beginning with a dot is hidden on Linux; trailing spaces are trimmed already.
+    const bool ends_in_a_dot = !trimmed.empty() && trimmed.back() == '.';
+    if (trimmed.empty() || trimmed.front() == '.' || (use == PresetNameUse::New && ends_in_a_dot) ||
+        holds_refused_character(trimmed, use) || is_device_name(trimmed)) {
         return "“" + std::string(name) + "” can't be used as a preset name";
     }
     if (trimmed.size() + 1 + extension.size() > longest_file_name) {

@@ -88,11 +88,9 @@ TEST_F(PresetStoreTest, RefusedNamesNameTheNameAsGivenAndCreateNothing) {
         // spaces before it:
         "CON", "NUL", "com1", "LPT1", "aux.txt", "PRN ", "Com9", "lpt0", "COM\u00B9",
         "lpt\u00B3.mid", "nul .txt", "CONIN$", "conout$",
-        // the characters Windows reserves, control characters, a final dot:
-        "*?<>|\"", "a<b", "why?", "star*", "pipe|", "say \"hi\"", "a.", "dots...", "line\nbreak",
-        "tab\there", std::string("nul\0inside", 11), "\x1F", "end.\u3000",
-        // and the direction controls that make a name show as another one.
-        "evil\u202Egnp.exe", "\u202Aembedded", "\u2066isolated\u2069"};
+        // the characters Windows reserves, and control characters.
+        "*?<>|\"", "a<b", "why?", "star*", "pipe|", "say \"hi\"", "line\nbreak", "tab\there",
+        std::string("nul\0inside", 11), "\x1F"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string expected = "\u201C" + name + "\u201D can't be used as a preset name";
@@ -105,6 +103,37 @@ TEST_F(PresetStoreTest, RefusedNamesNameTheNameAsGivenAndCreateNothing) {
     EXPECT_FALSE(fs::exists(home.path() / "Documents"));
     // A valid old name has made the folder by the time the new one is looked at.
     EXPECT_EQ(store.rename("Free", "a/b").error(), "“a/b” can't be used as a preset name");
+}
+
+// A final dot (against Windows' rule for file names) and the direction controls that make a name
+// show as another one are refused for a new preset's name; a preset an earlier version saved
+// under such a name can still be read, renamed and deleted.
+TEST_F(PresetStoreTest, NamesRefusedForNewPresetsStillLeadToPresetsThatExist) {
+    struct Case {
+        std::string name;
+        std::string stored_as;
+    };
+    const Case cases[] = {{"a.", "a."},
+                          {"dots...", "dots..."},
+                          {"end.\u3000", "end."},
+                          {"evil\u202Egnp.exe", "evil\u202Egnp.exe"},
+                          {"\u202Aembedded", "\u202Aembedded"},
+                          {"\u2066isolated\u2069", "\u2066isolated\u2069"}};
+    for (const auto& [name, stored_as] : cases) {
+        SCOPED_TRACE(name);
+        const std::string refused = "\u201C" + name + "\u201D can't be used as a preset name";
+        EXPECT_EQ(store.write(name, patch_text).error(), refused);
+        EXPECT_EQ(store.rename("Free", name).error(), refused);
+        EXPECT_THAT(folder_entries(), ::testing::IsEmpty());
+
+        make_preset(stored_as, patch_text);
+        EXPECT_EQ(store.read(name).value(), patch_text);
+        ASSERT_TRUE(store.rename(name, "Renamed").ok());
+        ASSERT_TRUE(store.rename("Renamed", "Free").ok());
+        make_preset(stored_as, patch_text);
+        ASSERT_TRUE(store.remove(name).ok());
+        ASSERT_TRUE(store.remove("Free").ok());
+    }
 }
 
 TEST_F(PresetStoreTest, NamesWindowsCanStoreAreUsedAsGiven) {
