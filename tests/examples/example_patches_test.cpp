@@ -99,11 +99,13 @@ void expect_period(const HeldValues& values, std::uint64_t period, const char* w
 
 class ExamplePatchTest : public PluginInstanceTest {
 protected:
-    std::vector<Message> play_patch(const std::string& patch_text) {
+    std::vector<Message> play_patch(const std::string& patch_text,
+                                    const host_tool::TransportSettings& transport = {}) {
         start(patch_text);
         EXPECT_TRUE(host.log().empty()) << host.log().front().message;
         host_tool::PlaySettings settings;
         settings.frames = 2 * frames_per_second;
+        settings.transport = transport;
         std::vector<Message> sent;
         const auto played = host_tool::play(
             *plugin, settings, [&](std::uint64_t frame, const clap_event_header& header) {
@@ -115,8 +117,9 @@ protected:
         EXPECT_FALSE(sent.empty());
         return sent;
     }
-    std::vector<Message> play_example(const std::string& name) {
-        return play_patch(example_text(name));
+    std::vector<Message> play_example(const std::string& name,
+                                      const host_tool::TransportSettings& transport = {}) {
+        return play_patch(example_text(name), transport);
     }
 };
 
@@ -136,12 +139,21 @@ TEST_F(ExamplePatchTest, TwoLfosOnCcsMoveController1AtOneHertzAndController74Onc
     }
 }
 
-TEST_F(ExamplePatchTest, ClockedSawNotesRiseThroughCMajorOneNoteEachSixteenth) {
-    const std::set<int> c_major = {0, 2, 4, 5, 7, 9, 11};
+// A host may start its transport at any phase of the plug-in's tick, so the saw is held a little
+// after the sixteenth in one host and right on it in another: the notes must not depend on it.
+// The parameter is the song position at the first frame, as a fraction of a tick.
+class ClockedSawNotesTest : public ExamplePatchTest, public testing::WithParamInterface<double> {};
+
+TEST_P(ClockedSawNotesTest, PlayTheCMajorScaleFromCToCEachSixteenthTwice) {
+    const std::vector<int> scale = {60, 62, 64, 65, 67, 69, 71, 72};
+    const double beats_per_tick =
+        static_cast<double>(frames_per_tick) / static_cast<double>(frames_per_beat);
+    const double position = GetParam() * beats_per_tick;
     const std::uint64_t sixteenth = frames_per_beat / 4;
     std::vector<Message> notes_on;
     std::optional<int> sounding;
-    for (const Message& m : play_example("clocked-saw-notes.json")) {
+    for (const Message& m :
+         play_example("clocked-saw-notes.json", {.tempo = 120.0, .start_beat = position})) {
         if (m.status == 0x80) {
             ASSERT_EQ(sounding, m.data1) << "frame " << m.frame;
             sounding.reset();
@@ -153,25 +165,21 @@ TEST_F(ExamplePatchTest, ClockedSawNotesRiseThroughCMajorOneNoteEachSixteenth) {
         notes_on.push_back(m);
     }
     ASSERT_EQ(notes_on.size(), 16u);
+    // The first sixteenth starts at beat 0, at or before the first frame; the others on the tick
+    // where they start, or the next one (a tick's beat is summed in floating point and may fall
+    // just short of the sixteenth).
+    const double first_frame = position * static_cast<double>(frames_per_beat);
     for (std::size_t k = 0; k < notes_on.size(); ++k) {
         SCOPED_TRACE(k);
-        const Message& note = notes_on[k];
-        // On the tick where its sixteenth starts (or the next one: the beat of a tick is summed
-        // in floating point and may fall just short of the sixteenth).
-        EXPECT_GE(note.frame, k * sixteenth);
-        EXPECT_LE(note.frame, k * sixteenth + frames_per_tick);
-        EXPECT_TRUE(c_major.contains(note.data1 % 12)) << int{note.data1};
-        EXPECT_GE(note.data1, 60);
-        EXPECT_LT(note.data1, 72);
-        // The saw rises over two beats (eight sixteenths) and starts again from C.
-        if (k % 8 == 0) {
-            EXPECT_EQ(note.data1, 60);
-        } else {
-            EXPECT_GE(note.data1, notes_on[k - 1].data1);
-        }
+        EXPECT_EQ(notes_on[k].data1, scale[k % scale.size()]);
+        const double starts = static_cast<double>(k * sixteenth) - first_frame;
+        EXPECT_GE(static_cast<double>(notes_on[k].frame), std::max(starts, 0.0));
+        EXPECT_LE(static_cast<double>(notes_on[k].frame),
+                  std::max(starts, 0.0) + 2.0 * static_cast<double>(frames_per_tick));
     }
-    EXPECT_GE(notes_on[7].data1, 69);
 }
+
+INSTANTIATE_TEST_SUITE_P(TickPhases, ClockedSawNotesTest, testing::Values(0.0, 0.25, 0.5, 0.75, 0.999));
 
 // The lengths of the cycles of controller 1, from one rise through the middle to the next.
 std::vector<std::uint64_t> cycle_lengths(const std::vector<Message>& sent) {

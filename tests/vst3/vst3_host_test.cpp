@@ -55,6 +55,8 @@ TEST(Vst3Plugin, DescribesItselfFromTheClapDescriptor) {
     Vst3Host host(vst3_build::bundle);
     EXPECT_EQ(host.factory_info().vendor(), "Velloran");
     EXPECT_EQ(host.factory_info().url(), test_build::product_url);
+    // The plug-in has no e-mail address; hosts show an empty field rather than a broken one.
+    EXPECT_EQ(host.factory_info().email(), "");
     const VST3::Hosting::ClassInfo& info = host.class_info();
     EXPECT_EQ(info.category(), kVstAudioEffectClass);
     EXPECT_EQ(info.name(), "Korvane Zentrel");

@@ -1,4 +1,5 @@
 #include "platform/files.hpp"
+#include "preset_name.hpp"
 #include "unicode/lower_case.hpp"
 #include "unicode/white_space.hpp"
 
@@ -27,11 +28,6 @@ Fallible<std::string> presets_folder(std::string_view display_name) {
     return platform::join_path(folder, "Presets");
 }
 
-bool is_refused_name(std::string_view trimmed) {
-    return trimmed.empty() || trimmed.front() == '.' ||
-           trimmed.find_first_of("/:\\") != std::string_view::npos;
-}
-
 // A name for the file a preset is written to before it takes the preset's name. It begins with
 // "." (so it can be no preset's name) and ends in ".tmp" (so no listing shows it). Several
 // writers may pick names at once; the file is created only if the name is free.
@@ -51,6 +47,16 @@ std::string temporary_file_name() {
 
 constexpr int attempts_at_a_free_temporary_name = 8;
 
+Fallible<std::string> checked_path(const PresetStore& store, std::string_view name,
+                                   std::string_view extension, PresetNameUse use) {
+    if (auto refusal = preset_name_refusal(name, extension, use)) return json::fail(*refusal);
+    auto folder = store.ensure_folder();
+    if (!folder.ok()) return folder;
+    const std::string_view trimmed = unicode::trim_white_space(name);
+    return platform::join_path(folder.value(),
+                               std::string(trimmed) + "." + std::string(extension));
+}
+
 } // namespace
 
 PresetStore::PresetStore(std::string_view display_name, std::string_view extension)
@@ -64,17 +70,11 @@ Fallible<std::string> PresetStore::ensure_folder() const {
 }
 
 Fallible<std::string> PresetStore::path_for(std::string_view name) const {
-    const std::string_view trimmed = unicode::trim_white_space(name);
-    if (is_refused_name(trimmed)) {
-        return json::fail("“" + std::string(name) + "” can't be used as a preset name");
-    }
-    auto folder = ensure_folder();
-    if (!folder.ok()) return folder;
-    // A NUL would end the path early at the system boundary and name some other file.
-    if (trimmed.find('\0') != std::string_view::npos) {
-        return json::fail(platform::os_error_text(platform::invalid_path_error));
-    }
-    return platform::join_path(folder.value(), std::string(trimmed) + "." + extension_);
+    return checked_path(*this, name, extension_, PresetNameUse::Existing);
+}
+
+Fallible<std::string> PresetStore::path_for_new_name(std::string_view name) const {
+    return checked_path(*this, name, extension_, PresetNameUse::New);
 }
 
 Fallible<std::vector<std::string>> PresetStore::list() const {
@@ -104,7 +104,7 @@ Fallible<std::string> PresetStore::read(std::string_view name) const {
 }
 
 Status PresetStore::write(std::string_view name, std::string_view text) const {
-    auto path = path_for(name);
+    auto path = path_for_new_name(name);
     if (!path.ok()) return json::fail(path.error());
     for (int attempt = 1;; ++attempt) {
         const std::string temporary = platform::join_path(folder_.value(), temporary_file_name());
@@ -134,7 +134,7 @@ Status PresetStore::remove(std::string_view name) const {
 Status PresetStore::rename(std::string_view from, std::string_view to) const {
     auto old_path = path_for(from);
     if (!old_path.ok()) return json::fail(old_path.error());
-    auto new_path = path_for(to);
+    auto new_path = path_for_new_name(to);
     if (!new_path.ok()) return json::fail(new_path.error());
     // Anything the new name already leads to (the old file itself included) is kept.
     if (platform::metadata(new_path.value()).ok()) {

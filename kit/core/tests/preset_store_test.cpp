@@ -81,8 +81,16 @@ TEST_F(PresetStoreTest, TextIsKeptByteForByte) {
 }
 
 TEST_F(PresetStoreTest, RefusedNamesNameTheNameAsGivenAndCreateNothing) {
-    const std::string names[] = {"",         "   ", "\u00A0\u2003", ".hidden",
-                                 " .hidden", "a/b", "c:d",          "x\\y"};
+    const std::string names[] = {
+        "", "   ", "\u00A0\u2003", ".hidden", " .hidden", "a/b", "c:d", "x\\y",
+        // What Windows can't store as a file name is refused on every system: the folder may
+        // be shared with a Windows machine. Device names, in any case, with an extension or
+        // spaces before it:
+        "CON", "NUL", "com1", "LPT1", "aux.txt", "PRN ", "Com9", "lpt0", "COM\u00B9",
+        "lpt\u00B3.mid", "nul .txt", "CONIN$", "conout$",
+        // the characters Windows reserves, and control characters.
+        "*?<>|\"", "a<b", "why?", "star*", "pipe|", "say \"hi\"", "line\nbreak", "tab\there",
+        std::string("nul\0inside", 11), "\x1F"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string expected = "\u201C" + name + "\u201D can't be used as a preset name";
@@ -95,6 +103,76 @@ TEST_F(PresetStoreTest, RefusedNamesNameTheNameAsGivenAndCreateNothing) {
     EXPECT_FALSE(fs::exists(home.path() / "Documents"));
     // A valid old name has made the folder by the time the new one is looked at.
     EXPECT_EQ(store.rename("Free", "a/b").error(), "“a/b” can't be used as a preset name");
+}
+
+// A final dot (against Windows' rule for file names) and the direction controls that make a name
+// show as another one are refused for a new preset's name; a preset an earlier version saved
+// under such a name can still be read, renamed and deleted.
+TEST_F(PresetStoreTest, NamesRefusedForNewPresetsStillLeadToPresetsThatExist) {
+    struct Case {
+        std::string name;
+        std::string stored_as;
+    };
+    const Case cases[] = {{"a.", "a."},
+                          {"dots...", "dots..."},
+                          {"end.\u3000", "end."},
+                          {"evil\u202Egnp.exe", "evil\u202Egnp.exe"},
+                          {"\u202Aembedded", "\u202Aembedded"},
+                          {"\u2066isolated\u2069", "\u2066isolated\u2069"}};
+    for (const auto& [name, stored_as] : cases) {
+        SCOPED_TRACE(name);
+        const std::string refused = "\u201C" + name + "\u201D can't be used as a preset name";
+        EXPECT_EQ(store.write(name, patch_text).error(), refused);
+        EXPECT_EQ(store.rename("Free", name).error(), refused);
+        EXPECT_THAT(folder_entries(), ::testing::IsEmpty());
+
+        make_preset(stored_as, patch_text);
+        EXPECT_EQ(store.read(name).value(), patch_text);
+        ASSERT_TRUE(store.rename(name, "Renamed").ok());
+        ASSERT_TRUE(store.rename("Renamed", "Free").ok());
+        make_preset(stored_as, patch_text);
+        ASSERT_TRUE(store.remove(name).ok());
+        ASSERT_TRUE(store.remove("Free").ok());
+    }
+}
+
+TEST_F(PresetStoreTest, NamesWindowsCanStoreAreUsedAsGiven) {
+    const std::string names[] = {
+        "Bass", "CONSOLE", "con1", "COM10", "LPT", "auxiliary.txt", "nul-ish", "COM\u2074",
+        "a.b", "a..b", "Caf\u00E9 \u2014 #1 (take 2) & more", "\u05E9\u05DC\u05D5\u05DD\u200F",
+        "100% [draft] {x} ~ ' ` ! @ $ ^ + = , ;", "\x7F delete", std::string(249, 'x')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto written = store.write(name, patch_text);
+        ASSERT_TRUE(written.ok()) << written.error();
+        auto read = store.read(name);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(*read, patch_text);
+        auto names_listed = store.list();
+        ASSERT_TRUE(names_listed.ok()) << names_listed.error();
+        EXPECT_THAT(*names_listed, ::testing::Contains(name));
+    }
+}
+
+// Longer names than one file name can hold on Linux (255 bytes) or Windows (255 UTF-16 units)
+// once the extension is added get the store's own text, not the system's.
+TEST_F(PresetStoreTest, NamesTooLongForAFileNameSayHowLongANameMayBe) {
+    const std::string expected = "That preset name is too long: shorten it to at most 249 bytes "
+                                 "(a plain letter or digit takes 1, other characters 2 to 4)";
+    const std::string names[] = {std::string(250, 'x'),
+                                 // 125 two-byte letters: 250 bytes in UTF-8.
+                                 [] {
+                                     std::string name;
+                                     for (int i = 0; i < 125; ++i)
+                                         name += "\u00E9";
+                                     return name;
+                                 }()};
+    for (const std::string& name : names) {
+        EXPECT_EQ(store.write(name, patch_text).error(), expected);
+        EXPECT_EQ(store.read(name).error(), expected);
+        EXPECT_EQ(store.rename(name, "Free").error(), expected);
+    }
+    EXPECT_FALSE(fs::exists(home.path() / "Documents"));
 }
 
 TEST_F(PresetStoreTest, ListKeepsOnlyFilesWithTheExactExtension) {
@@ -198,6 +276,24 @@ TEST_F(PresetStoreTest, RenameToAnotherLetterCaseFollowsTheFileSystem) {
     } else {
         ASSERT_TRUE(renamed.ok()) << renamed.error();
         EXPECT_THAT(folder_entries(), ElementsAre("bass.kvzen"));
+    }
+}
+
+// Where the file system ignores letter case, writing "bass" writes over "Bass": one preset, in
+// the list under one of the two spellings (the page takes the listed one for its loaded preset).
+TEST_F(PresetStoreTest, WriteInAnotherLetterCaseFollowsTheFileSystem) {
+    make_preset("Bass", "old");
+    const bool ignores_case = fs::exists(preset_file("bass"));
+    ASSERT_TRUE(store.write("bass", "new").ok());
+    auto names = store.list();
+    ASSERT_TRUE(names.ok()) << names.error();
+    if (ignores_case) {
+        ASSERT_THAT(*names, ElementsAre(::testing::AnyOf("Bass", "bass")));
+        EXPECT_EQ(store.read(names->front()).value(), "new");
+    } else {
+        EXPECT_THAT(*names, ElementsAre("Bass", "bass"));
+        EXPECT_EQ(store.read("Bass").value(), "old");
+        EXPECT_EQ(store.read("bass").value(), "new");
     }
 }
 

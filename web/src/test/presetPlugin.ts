@@ -13,10 +13,18 @@ const byNameKey = (a: string, b: string) => {
 /**
  * A plug-in as the page sees it: a stored patch that comes back with its keys sorted, as the
  * plug-in writes JSON, and a preset folder with the plug-in's texts for refused names, missing
- * files and taken names. `fail` makes the next call of a command fail with the given text.
+ * files and taken names. `fail` makes the next call of a command fail with the given text. A
+ * folder that ignores letter case, as on Windows, writes over a name in another case and keeps
+ * that name.
  */
-export function presetPlugin(presets: Record<string, string> = {}, patch: unknown = null) {
+export function presetPlugin(
+  presets: Record<string, string> = {},
+  patch: unknown = null,
+  { ignoresCase = false } = {},
+) {
   const folder = new Map(Object.entries(presets));
+  const stored = (name: string) =>
+    (ignoresCase && [...folder.keys()].find((other) => presetNameKey(other) === presetNameKey(name))) || name;
   const failures = new Map<string, string>();
   const state = { patch, folder };
   const missing = { error: 'The system cannot find the file specified. (os error 2)' };
@@ -51,7 +59,7 @@ export function presetPlugin(presets: Record<string, string> = {}, patch: unknow
         return folder.has(name) ? { value: folder.get(name) } : missing;
       case 'preset_write':
         if (typeof name !== 'string') return name;
-        folder.set(name, String(args.patch));
+        folder.set(stored(name), String(args.patch));
         return { value: null };
       case 'preset_delete':
         if (typeof name !== 'string') return name;

@@ -21,6 +21,8 @@ public:
     Fallible<std::string> ensure_folder() const;
     // The file of a preset. The name is checked before the folder is created.
     Fallible<std::string> path_for(std::string_view name) const;
+    // The file a preset is written or renamed to, for a name checked as a new preset's name.
+    Fallible<std::string> path_for_new_name(std::string_view name) const;
     // The presets' names in `preset_name_order`, equal names in the folder's order.
     Fallible<std::vector<std::string>> list() const;
     // The file's text exactly as stored.

@@ -20,9 +20,6 @@ struct OsError {
 template <class T>
 using OsResult = json::Result<T, OsError>;
 
-// The code of the error the system gives for a path it cannot hold, such as one with a NUL.
-extern const int invalid_path_error;
-
 // The separators this system accepts in a path, the one it prefers first.
 extern const std::string_view path_separators;
 

@@ -72,13 +72,15 @@ TEST(PresetFiles, NamesThatAreNotUtf8AreListedWithReplacementCharacters) {
     EXPECT_THAT(*names, ElementsAre("B\uFFFD\uFFFD"));
 }
 
-TEST(PresetFiles, ANulInANameIsRefusedByTheSystemNotCutShort) {
+// A NUL would end the path early at the system boundary and name another file ("notes.txt").
+TEST(PresetFiles, ANulInANameIsRefusedNotCutShort) {
     testing::TemporaryHome home;
     const PresetStore store("Korvane Zentrel", "kvzen");
     const std::string name("notes.txt\0", 10);
-    EXPECT_EQ(store.write(name, "{}").error(), "Invalid argument (os error 22)");
-    EXPECT_EQ(store.remove(name).error(), "Invalid argument (os error 22)");
-    EXPECT_TRUE(fs::is_empty(home.presets_folder()));
+    const std::string refused = "\u201C" + name + "\u201D can't be used as a preset name";
+    EXPECT_EQ(store.write(name, "{}").error(), refused);
+    EXPECT_EQ(store.remove(name).error(), refused);
+    EXPECT_FALSE(fs::exists(home.presets_folder()));
 }
 
 } // namespace

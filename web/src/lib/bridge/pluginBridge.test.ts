@@ -1,6 +1,6 @@
 import { describe, expect, expectTypeOf, test, vi } from 'vitest';
 import type { LiveValuesReply, PluginInitReply } from './commands';
-import { PluginBridge } from './pluginBridge';
+import { PluginBridge, unreadableTextError } from './pluginBridge';
 
 function bridgeWithLog() {
   const posted: Record<string, unknown>[] = [];
@@ -42,6 +42,26 @@ describe('PluginBridge', () => {
     const call = bridge.call('preset_write', { name: 'x', patch: '{}' });
     bridge.receive(reply(1, fields));
     await expect(call).rejects.toThrow(new Error(message));
+  });
+
+  test.each([
+    ['a lone leading half', 'Bass \uD83C'],
+    ['a lone trailing half', '\uDFB8 Lead'],
+    ['two halves in the wrong order', '\uDFB8\uD83C'],
+  ])('refuses at once, and sends nothing, when an argument holds %s', async (_, name) => {
+    const { bridge, posted } = bridgeWithLog();
+    await expect(bridge.call('preset_write', { name, patch: '{}' })).rejects.toThrow(
+      new Error(unreadableTextError),
+    );
+    await expect(bridge.call('preset_rename', { from: 'Bass', to: name })).rejects.toThrow(
+      new Error(unreadableTextError),
+    );
+    expect(posted).toEqual([]);
+    // The next call that can be sent takes the first id.
+    void bridge.call('preset_write', { name: 'Bass \uD83C\uDFB8', patch: '{"a":"\\uD83C"}' });
+    expect(posted).toEqual([
+      { type: 'invoke', id: 1, cmd: 'preset_write', args: { name: 'Bass \uD83C\uDFB8', patch: '{"a":"\\uD83C"}' } },
+    ]);
   });
 
   test('drops replies for ids that are not pending', async () => {

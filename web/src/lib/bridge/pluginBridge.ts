@@ -2,6 +2,26 @@ import type { CallArgs, CommandName, ReplyOf } from './commands';
 import { inPlugin } from './host';
 
 type Settle = { resolve(value: unknown): void; reject(error: Error): void };
+
+/**
+ * The refusal of a call whose arguments hold half of a UTF-16 surrogate pair: JSON text can
+ * carry it only as an escape the plug-in's reader refuses, and a message the plug-in can't read
+ * gets no answer at all, so the call would wait for ever.
+ */
+export const unreadableTextError =
+  'The text holds a broken character (half of a surrogate pair) that the plugin can’t read: type it again';
+
+const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+/** The JSON text of a message, or null when it holds text the plug-in can't read. */
+function readableJson(message: unknown): string | null {
+  let readable = true;
+  const text = JSON.stringify(message, (key: string, value: unknown) => {
+    if (loneSurrogate.test(key) || (typeof value === 'string' && loneSurrogate.test(value))) readable = false;
+    return value;
+  });
+  return readable ? text : null;
+}
 export type PluginListener = (message: Record<string, unknown>) => void;
 /** A typed call to the plug-in: `callPlugin`, or a test's own bridge. */
 export type PluginCall = <C extends CommandName>(cmd: C, ...args: CallArgs<C>) => Promise<ReplyOf<C>>;
@@ -20,13 +40,19 @@ export class PluginBridge {
     this.#post = post;
   }
 
-  /** Sends a command; the promise settles with the reply (there is no time-out). */
+  /**
+   * Sends a command; the promise settles with the reply (there is no time-out). A call the
+   * plug-in couldn't read is refused at once and sends nothing.
+   */
   call<C extends CommandName>(cmd: C, ...[args = {}]: CallArgs<C>): Promise<ReplyOf<C>> {
-    const id = this.#nextId++;
+    const id = this.#nextId;
+    const text = readableJson({ type: 'invoke', id, cmd, args });
+    if (text === null) return Promise.reject(new Error(unreadableTextError));
+    this.#nextId++;
     return new Promise<ReplyOf<C>>((resolve, reject) => {
       // The command map states what each command answers; the plug-in is trusted to keep to it.
       this.#pending.set(id, { resolve: resolve as Settle['resolve'], reject });
-      this.#post(JSON.stringify({ type: 'invoke', id, cmd, args }));
+      this.#post(text);
     });
   }
 

@@ -3,7 +3,7 @@ import { messageOf } from '../failures';
 import { migratePatch } from '../patch/migrate';
 import { commitPatch, patchState, replacePatch } from '../patch/store.svelte';
 import { pageStorage, type KeyStore } from '../storage';
-import { trimPresetName } from '../text/presetName';
+import { presetNameKey, trimPresetName } from '../text/presetName';
 import { canonicalJson } from './canonicalJson';
 
 export interface PresetLibraryOptions {
@@ -104,6 +104,7 @@ export class PresetLibrary {
     this.#setCurrent(trimmed);
     this.#savedAs = canonicalJson(JSON.parse(text));
     await this.refreshPresets();
+    this.#followListedSpelling(trimmed);
   };
 
   /** Deleting the loaded preset leaves the patch unsaved. */
@@ -125,6 +126,17 @@ export class PresetLibrary {
     this.#setCurrent(null);
     this.#savedAs = '';
   };
+
+  /**
+   * A folder that ignores letter case (as on Windows) keeps a preset's file name when it is saved
+   * over as "bass" where "Bass" exists: the loaded preset is then the one the list shows.
+   */
+  #followListedSpelling(saved: string): void {
+    if (this.#current !== saved || this.#names.includes(saved)) return;
+    const key = presetNameKey(saved);
+    const listed = this.#names.filter((name) => presetNameKey(name) === key);
+    if (listed.length === 1) this.#setCurrent(listed[0]);
+  }
 
   async #read(name: string): Promise<unknown> {
     const text = await this.#options.call('preset_read', { name });

@@ -102,6 +102,26 @@ test('saving with spaces around the name stores and remembers the trimmed name, 
   ]);
 });
 
+test.each([
+  ['ignores letter case, as on Windows, and keeps the listed name', true, ['Bass'], 'Bass'],
+  ['tells letter cases apart, and lists both', false, ['Bass', 'bass'], 'bass'],
+])('saving “bass” over “Bass” where the folder %s: the loaded preset is the listed one', async (_, ignoresCase, names, current) => {
+  const plugin = presetPlugin({ Bass: withTempo(90) }, null, { ignoresCase });
+  const { data, store: storage } = memoryStorage();
+  const { store, library } = await openPage(plugin, storage);
+  await library.loadPreset('Bass');
+  store.patch.tempo = 133;
+  store.commitPatch();
+  await library.savePreset('bass');
+  expect(plugin.state.folder.get(current)).toBe(JSON.stringify(store.patch));
+  expect([library.names, library.current, data.get(CURRENT), library.isDirty()]).toEqual([
+    names,
+    current,
+    current,
+    false,
+  ]);
+});
+
 test('a failed save over the loaded preset shows in error; a failed save as a new preset only rejects', async () => {
   const plugin = presetPlugin({ Bass: withTempo(90) });
   const { store: storage } = memoryStorage();

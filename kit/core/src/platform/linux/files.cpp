@@ -10,7 +10,6 @@
 
 namespace core::platform {
 
-const int invalid_path_error = EINVAL;
 const std::string_view path_separators = "/";
 
 namespace {

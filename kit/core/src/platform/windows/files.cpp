@@ -5,7 +5,6 @@
 
 namespace core::platform {
 
-const int invalid_path_error = ERROR_INVALID_NAME;
 const std::string_view path_separators = "\\/";
 
 namespace {
