@@ -36,6 +36,7 @@ describe('migratePatch, sources', () => {
       }),
     );
     expect(patch.sources[0].shape).toEqual({ kind: 'lorenz' });
+    expect([patch.sources[0].a, patch.sources[0].b]).toEqual([0.5, 0]);
     expect(patch.sources[1].shape).toEqual({ kind: 'saw' });
   });
 
@@ -184,7 +185,9 @@ describe('migratePatch, routes, outputs and tempo', () => {
   test.each([
     [140.6, 140.6],
     [12.4, 20],
+    [120.6, 120.6],
     [0, 20],
+    [0.3, 20],
     [-5, 20],
     [999, 999],
     [1200, 999],
