@@ -141,15 +141,6 @@ struct EditorRecord {
     }
 };
 
-// One 10 ms block per call, no transport.
-host_tool::PlaySettings block_settings() {
-    host_tool::PlaySettings settings;
-    settings.frames = 480;
-    settings.block_size = 480;
-    settings.transport = std::nullopt;
-    return settings;
-}
-
 // A plug-in instance the tests play, with its editor while it is open.
 struct Played {
     const clap_plugin* plugin;
@@ -162,7 +153,7 @@ struct Played {
 // each new batch of traffic.
 bool play_until(std::span<const Played> instances, const std::function<bool()>& done,
                 std::chrono::milliseconds limit, const std::function<void()>& after_traffic = {}) {
-    const host_tool::PlaySettings play = block_settings();
+    const host_tool::PlaySettings play = plugin_tests::one_block_without_transport();
     const auto deadline = Clock::now() + limit;
     const auto block = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(play.block_size / play.sample_rate));

@@ -25,11 +25,23 @@ void start_plugin(const clap_plugin& plugin, std::optional<std::string_view> pat
 }
 
 void load_patch_into(const clap_plugin& plugin, std::string_view patch_json) {
-    const auto* state =
+    load_state_into(plugin, state_with_patch(patch_json));
+}
+
+void load_state_into(const clap_plugin& plugin, std::string_view state) {
+    const auto* extension =
         static_cast<const clap_plugin_state*>(plugin.get_extension(&plugin, CLAP_EXT_STATE));
-    ASSERT_NE(state, nullptr);
-    const host_tool::MemoryInput input(state_with_patch(patch_json));
-    ASSERT_TRUE(state->load(&plugin, input.record()));
+    ASSERT_NE(extension, nullptr);
+    const host_tool::MemoryInput input{std::string(state)};
+    ASSERT_TRUE(extension->load(&plugin, input.record()));
+}
+
+host_tool::PlaySettings one_block_without_transport() {
+    host_tool::PlaySettings settings;
+    settings.frames = 480;
+    settings.block_size = 480;
+    settings.transport = std::nullopt;
+    return settings;
 }
 
 std::optional<std::string> saved_state(const clap_plugin& plugin) {

@@ -3,6 +3,7 @@
 #include "plugin_test_support.hpp"
 
 #include <gtest/gtest.h>
+#include <host_tool/player.hpp>
 #include <host_tool/plugin_file.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ void start_plugin(const clap_plugin& plugin, std::optional<std::string_view> pat
 // Loads the state {"patch": <patch_json>, "version": 1} through clap.state; fails the test if
 // it is refused.
 void load_patch_into(const clap_plugin& plugin, std::string_view patch_json);
+// Loads a whole saved state through clap.state; fails the test if it is refused.
+void load_state_into(const clap_plugin& plugin, std::string_view state);
+// One 10 ms block per call at 48 kHz, without a transport: the patch's own tempo plays.
+host_tool::PlaySettings one_block_without_transport();
 // What the plug-in saves through clap.state, or none when it refuses.
 std::optional<std::string> saved_state(const clap_plugin& plugin);
 

@@ -58,6 +58,16 @@ test('a plug-in without a patch gets the starter patch, with an undo history of 
   expect([store.canUndo, store.canRedo]).toEqual([false, false]);
 });
 
+test('a patch in array forms, which the page does not read, is never sent back: the plug-in keeps playing it', async () => {
+  const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  const arrays = { sources: [[true, ['saw'], ['free', 2]]], outputs: [[true, 0, 20]] };
+  const { plugin, store, engine } = connect(presetPlugin({}, arrays).answer);
+  engine.start();
+  await vi.waitFor(() => expect(log).toHaveBeenCalledWith('Couldn’t take the plugin’s patch', expect.any(Error)));
+  engine.setPatch(store.patch);
+  expect([plugin.commands(), frames.pending]).toEqual([['plugin_init'], 0]);
+});
+
 test('a host state load replaces the patch being edited and clears undo and redo', async () => {
   const plugin = presetPlugin({}, handWritten);
   const { plugin: bridge, store, engine } = connect(plugin.answer);

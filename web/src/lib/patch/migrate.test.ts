@@ -17,10 +17,10 @@ const source = (fields: Record<string, unknown>) => ({
 
 describe('migratePatch, sources', () => {
   test.each([
-    ['sawDown inverts the depth', { shape: { kind: 'sawDown' }, depth: 0.8 }, -0.8],
-    ['sawUp keeps the depth', { shape: { kind: 'sawUp' }, depth: 0.8 }, 0.8],
-    ['sawDown without a depth inverts the default of 1', { shape: { kind: 'sawDown' } }, -1],
-  ])('%s, and both become a plain Saw', (_, fields, depth) => {
+    ['sawDown', { shape: { kind: 'sawDown' }, depth: 0.8 }, 0.8],
+    ['sawUp', { shape: { kind: 'sawUp' }, depth: 0.8 }, 0.8],
+    ['sawDown without a depth', { shape: { kind: 'sawDown' } }, 1],
+  ])('%s becomes a plain Saw and keeps its depth, as the plug-in reads it', (_, fields, depth) => {
     const [migrated] = migratePatch(stored({ sources: [source(fields)] })).sources;
     expect(migrated.shape).toEqual({ kind: 'saw' });
     expect(migrated.depth).toBe(depth);
@@ -36,27 +36,46 @@ describe('migratePatch, sources', () => {
       }),
     );
     expect(patch.sources[0].shape).toEqual({ kind: 'lorenz' });
-    expect([patch.sources[0].a, patch.sources[0].b]).toEqual([0.6, 0.5]);
+    expect([patch.sources[0].a, patch.sources[0].b]).toEqual([0.5, 0]);
     expect(patch.sources[1].shape).toEqual({ kind: 'saw' });
   });
 
-  test('a skew becomes control a; missing controls take the shape’s start values', () => {
+  test('a skew becomes control a; missing controls take the plug-in reader’s values, whatever the shape', () => {
     const patch = migratePatch(
       stored({
         sources: [
           source({ skew: 0.3 }),
           source({ shape: { kind: 'wander' } }),
           source({ a: 0.9, skew: 0.1, b: 0.2, spread: 0.5, bits: 4 }),
-          source({ shape: { kind: 'squiggle' } }),
+          source({ shape: { kind: 'field', motion: 'rain' } }),
         ],
       }),
     );
-    const [skewed, wander, complete, unknown] = patch.sources;
+    const [skewed, wander, complete, rain] = patch.sources;
     expect(skewed).toMatchObject({ a: 0.3, b: 0, spread: 1, bits: 0 });
     expect('skew' in skewed || 'skew' in complete).toBe(false);
-    expect(wander).toMatchObject({ a: 0.4, b: 0.4 });
+    expect(wander).toMatchObject({ a: 0.5, b: 0 });
     expect(complete).toMatchObject({ a: 0.9, b: 0.2, spread: 0.5, bits: 4 });
-    expect(unknown).toMatchObject({ a: 0.5, b: 0 });
+    expect(rain).toMatchObject({ a: 0.5, b: 0 });
+  });
+
+  test('a shape’s own keys take the reader’s defaults, and a motion named by a one-key object its name', () => {
+    const patch = migratePatch(
+      stored({
+        sources: [
+          source({ shape: { kind: 'field' } }),
+          source({ shape: { kind: 'cvIn' } }),
+          source({ shape: { kind: 'field', motion: { wave: null } } }),
+          source({ shape: { kind: 'field', motion: { cells: {} } } }),
+        ],
+      }),
+    );
+    expect(patch.sources.slice(0, 4).map((s) => s.shape)).toEqual([
+      { kind: 'field', motion: 'drift' },
+      { kind: 'cvIn', channel: 0 },
+      { kind: 'field', motion: 'wave' },
+      { kind: 'field', motion: 'cells' },
+    ]);
   });
 
   test('a source given only its shape and rate takes the plug-in reader’s defaults for the rest', () => {
@@ -93,17 +112,29 @@ describe('migratePatch, sources', () => {
 });
 
 describe('migratePatch, routes, outputs and tempo', () => {
-  test('gives every route a tap and moves skew routes to control a', () => {
+  test('gives every route a tap, moves skew routes to control a and names targets and parameters', () => {
     const patch = migratePatch(
-      stored({ routes: [{ from: 0, to: 'source', index: 0, param: 'skew', amount: 0.5 }] }),
+      stored({
+        routes: [
+          { from: 0, to: 'source', index: 0, param: 'skew', amount: 0.5 },
+          { from: 0, to: 1, index: 40, amount: 1 },
+          { from: 0, to: 0, index: 0, param: { depth: {} }, amount: 1 },
+          { from: 0, to: 'source', index: 0, param: { rough: null }, amount: 1 },
+        ],
+      }),
     );
-    expect(patch.routes).toEqual([{ from: 0, tap: 0, to: 'source', index: 0, param: 'a', amount: 0.5 }]);
+    expect(patch.routes).toEqual([
+      { from: 0, tap: 0, to: 'source', index: 0, param: 'a', amount: 0.5 },
+      { from: 0, tap: 0, to: 'output', index: 40, amount: 1 },
+      { from: 0, tap: 0, to: 'source', index: 0, param: 'depth', amount: 1 },
+      { from: 0, tap: 0, to: 'source', index: 0, param: 'rough', amount: 1 },
+    ]);
   });
 
-  test('keeps only routes between slots that exist', () => {
+  test('keeps only the routes the engine keeps: between slots and taps that exist', () => {
     const route = (fields: Record<string, unknown>) => ({ from: 0, tap: 0, amount: 1, ...fields });
     const kept = [
-      route({ from: 15, to: 'output', index: 63 }),
+      route({ from: 15, tap: 3, to: 'output', index: 63 }),
       route({ to: 'source', index: 15, param: 'depth' }),
     ];
     const patch = migratePatch(
@@ -112,6 +143,7 @@ describe('migratePatch, routes, outputs and tempo', () => {
           route({ from: 16, to: 'output', index: 0 }),
           kept[0],
           route({ to: 'output', index: 64 }),
+          route({ tap: 4, to: 'output', index: 0 }),
           route({ to: 'source', index: 16, param: 'depth' }),
           kept[1],
         ],
@@ -151,15 +183,31 @@ describe('migratePatch, routes, outputs and tempo', () => {
   });
 
   test.each([
+    [140.6, 140.6],
     [12.4, 20],
-    [999, 300],
-    [120.6, 121],
-    [0, 120],
-    [0.3, 120],
+    [120.6, 120.6],
+    [0, 20],
+    [0.3, 20],
+    [-5, 20],
+    [999, 999],
+    [1200, 999],
+    [1e39, 999],
     [undefined, 120],
     ['fast', 120],
-  ])('tempo %s becomes %s', (tempo, expected) => {
+  ])('tempo %s plays as %s, as the engine holds it', (tempo, expected) => {
     expect(migratePatch(stored({ tempo })).tempo).toBe(expected);
+  });
+
+  test('an output’s message and scale named by one-key objects take their names; a quantiser gains its keys', () => {
+    const patch = migratePatch(
+      stored({
+        outputs: [{ cc: 1, message: { bend: null }, quantize: { scale: { minor: null } } }],
+      }),
+    );
+    expect(patch.outputs[0]).toMatchObject({
+      message: 'bend',
+      quantize: { scale: 'minor', root: 0, tuning: null },
+    });
   });
 });
 

@@ -1,7 +1,7 @@
-import { shapeEntry } from '../catalogue/shapeInfo';
-import { defaultOutput, fillerSource, readerOutput, startSettings } from './records';
+import { defaultOutput, fillerSource, readerOutput } from './records';
+import { engineTempo, fillMissing, readerDefaults } from './readerDefaults';
 import type { Patch } from './types';
-import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
+import { OUTPUT_SLOTS, SOURCE_SLOTS, TAPS } from '../counts';
 
 type Fields = Record<string, unknown>;
 
@@ -33,29 +33,58 @@ function readableShape(p: unknown): p is Fields & { sources: unknown[]; outputs:
   );
 }
 
+/** The plain name of a value the reader also takes as a one-key object: {"bend": null}. */
+function plainName(value: unknown): unknown {
+  if (!isRecord(value)) return value;
+  const [key, ...others] = Object.keys(value);
+  const unit = value[key] === null || (isRecord(value[key]) && Object.keys(value[key]).length === 0);
+  return key !== undefined && others.length === 0 && unit ? key : value;
+}
+
+/** The route targets in the order of their numbers, which the reader takes as well as names. */
+const routeTargets = ['source', 'output'];
+
 function migrateSource(source: Fields): void {
   let shape = source.shape as Fields;
   // An older form named the chaotic system in a key of its own.
   if (shape.kind === 'chaos') shape = source.shape = { kind: shape.system };
-  if (shape.kind === 'sawUp' || shape.kind === 'sawDown') {
-    // A missing depth is the reader's default of 1, so a falling saw gets -1.
-    if (shape.kind === 'sawDown') source.depth = -((source.depth ?? 1) as number);
-    shape = source.shape = { kind: 'saw' };
-  }
-  const entry = shapeEntry(shape.kind as string);
-  if (source.a === undefined) source.a = source.skew !== undefined ? source.skew : entry.a.start;
-  if (source.b === undefined) source.b = entry.b.start;
-  // Every other missing key takes the plug-in reader's default, so the page shows what plays
-  // and never meets a source without, say, a phase.
-  for (const [key, value] of Object.entries({ enabled: true, ...startSettings })) {
-    if (source[key] === undefined) source[key] = value;
-  }
+  // The reader takes both older saw names as a plain Saw and leaves the depth as it is.
+  if (shape.kind === 'sawUp' || shape.kind === 'sawDown') shape = source.shape = { kind: 'saw' };
+  const shapeKeys: object | undefined = readerDefaults.shape[shape.kind as keyof typeof readerDefaults.shape];
+  if (shapeKeys) fillMissing(shape, shapeKeys);
+  if (shape.motion !== undefined) shape.motion = plainName(shape.motion);
+  // An older page kept control a as `skew`, a key the reader skips: taking it back restores what
+  // that page played.
+  if (source.a === undefined && source.skew !== undefined) source.a = source.skew;
   delete source.skew;
+  fillMissing(source, readerDefaults.source);
 }
 
+function migrateRoute(route: Fields): void {
+  fillMissing(route, readerDefaults.route);
+  if (typeof route.to === 'number') route.to = routeTargets[route.to];
+  if (route.param !== undefined) route.param = plainName(route.param);
+  if (route.param === 'skew') route.param = 'a';
+}
+
+function migrateOutput(output: Fields, i: number): Fields {
+  // `cc` only for a record the plug-in would refuse, which the page still has to show.
+  const migrated: Fields = { ...readerOutput(), cc: 16 + i, ...output };
+  migrated.message = plainName(migrated.message);
+  if (isRecord(migrated.quantize)) {
+    const quantize = migrated.quantize;
+    fillMissing(quantize, readerDefaults.quantize);
+    quantize.scale = plainName(quantize.scale);
+    if (isRecord(quantize.tuning)) fillMissing(quantize.tuning, readerDefaults.tuning);
+  }
+  return migrated;
+}
+
+/** The tempo the engine plays: a patch's tempo held to the engine's range, as it is otherwise. */
 function migrateTempo(tempo: unknown): number {
-  const rounded = typeof tempo === 'number' && Number.isFinite(tempo) ? Math.round(tempo) : 0;
-  return Math.min(300, Math.max(20, rounded === 0 ? 120 : rounded));
+  // Anything but a number is a patch the plug-in refuses; the page then plays its default.
+  if (typeof tempo !== 'number' || Number.isNaN(tempo)) return readerDefaults.patch.tempo;
+  return Math.min(engineTempo.max, Math.max(engineTempo.min, tempo));
 }
 
 /**
@@ -64,13 +93,11 @@ function migrateTempo(tempo: unknown): number {
  */
 export function migratePatch(p: unknown): Patch {
   if (!readableShape(p)) throw new Error(unreadablePatch);
-  const routes = (p.routes ?? []) as Fields[];
+  fillMissing(p, readerDefaults.patch);
+  const routes = p.routes as Fields[];
 
   for (const source of p.sources as Fields[]) migrateSource(source);
-  for (const route of routes) {
-    if (route.tap === undefined) route.tap = 0;
-    if (route.param === 'skew') route.param = 'a';
-  }
+  for (const route of routes) migrateRoute(route);
 
   while (p.sources.length < SOURCE_SLOTS) p.sources.push(fillerSource(p.sources.length));
   p.sources.length = SOURCE_SLOTS;
@@ -79,12 +106,14 @@ export function migratePatch(p: unknown): Patch {
   // reader's defaults. Only the slots beyond the list are padded with off outputs.
   const old = p.outputs as Fields[];
   p.outputs = Array.from({ length: OUTPUT_SLOTS }, (_, i) =>
-    i < old.length ? { ...readerOutput(i), ...old[i] } : defaultOutput(i),
+    i < old.length ? migrateOutput(old[i], i) : defaultOutput(i),
   );
 
+  // The routes the engine keeps: between slots and taps that exist.
   p.routes = routes.filter(
     (route) =>
       (route.from as number) < SOURCE_SLOTS &&
+      (route.tap as number) < TAPS &&
       (route.index as number) < (route.to === 'output' ? OUTPUT_SLOTS : SOURCE_SLOTS),
   );
   p.tempo = migrateTempo(p.tempo);

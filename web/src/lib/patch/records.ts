@@ -2,46 +2,24 @@ import { shapeEntry } from '../catalogue/shapeInfo';
 import type { ShapeKind } from '../catalogue/tables';
 import type { Output, Patch, Shape, Source } from './types';
 import { OUTPUT_SLOTS, SOURCE_SLOTS } from '../counts';
+import { readerDefaults } from './readerDefaults';
 
 /** Output slot i as it starts: off, controller 16 + i on channel 1, no hold. */
 export function defaultOutput(i: number): Output {
-  return {
-    enabled: false,
-    channel: 0,
-    cc: 16 + i,
-    fine: false,
-    message: 'cc',
-    bipolar: true,
-    offset: 0,
-    dest: { kind: 'midi' },
-    signal: { kind: 'routed' },
-    volts: [-5, 5],
-    threshold: 0.5,
-    gateVolts: 5,
-    quantize: null,
-  };
+  return { ...readerOutput(), enabled: false, cc: 16 + i };
+}
+
+/** Every key the plug-in's reader fills in for an output that gives only its `cc`. */
+export function readerOutput(): Omit<Output, 'cc'> {
+  return structuredClone(readerDefaults.output) as Omit<Output, 'cc'>;
 }
 
 /**
- * What the plug-in's reader takes for each key that an output of a patch leaves out: the same as
- * slot i's default output, except that an output is on unless it says otherwise. (`cc` has no
- * default there: the reader refuses an output without one.)
+ * A source's settings as it starts, besides its shape, rate, controls and on state: the plug-in
+ * reader's defaults.
  */
-export function readerOutput(i: number): Output {
-  return { ...defaultOutput(i), enabled: true };
-}
-
-/** A source's settings as it starts, besides its shape, rate, controls and on state. */
-export const startSettings = {
-  phase: 0,
-  spread: 1,
-  depth: 1,
-  offset: 0,
-  unipolar: false,
-  smooth: 0,
-  rough: 0,
-  bits: 0,
-} as const;
+const { phase, spread, depth, offset, unipolar, smooth, rough, bits } = readerDefaults.source;
+export const startSettings = { phase, spread, depth, offset, unipolar, smooth, rough, bits };
 
 export function newSource(shape: Shape, hz: number, on: boolean): Source {
   const entry = shapeEntry(shape.kind);
