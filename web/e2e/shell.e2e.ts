@@ -114,6 +114,24 @@ test.each([
   expect(inside((await page.getByRole('slider', { name: /^1 · Sine · A → / }).boundingBox())!, view)).toBe(true);
   expect(inside((await page.getByRole('button', { name: 'Remove this modulation' }).boundingBox())!, view)).toBe(true);
   await shot(page, `routes-${theme}-${width}x${height}`);
+
+  // The output editor fits its panel: its head's controls and the MIDI fields in view.
+  await page.getByRole('tab', { name: 'Routing' }).click();
+  await page.locator('.outputs .card').first().click();
+  const panel = await box(page, '.side.right .panel');
+  const editorControls = [
+    page.getByRole('button', { name: 'Remove' }),
+    page.getByRole('checkbox', { name: 'On', exact: true }),
+    page.getByRole('combobox', { name: 'MIDI message' }),
+    page.getByRole('spinbutton', { name: 'CC number' }),
+    page.getByRole('spinbutton', { name: 'MIDI channel' }),
+  ];
+  for (const control of editorControls) {
+    await control.scrollIntoViewIfNeeded();
+    expect(inside((await control.boundingBox())!, panel)).toBe(true);
+  }
+  await page.locator('.side.right .editor').evaluate((editor) => editor.scrollTo(0, 0));
+  await shot(page, `output-${theme}-${width}x${height}`);
 });
 
 test('the side panels collapse to rails and come back; a splitter drags the editor wider', async () => {
