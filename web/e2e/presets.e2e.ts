@@ -38,7 +38,20 @@ test('the presets panel lists the plug-in’s presets, saves the patch as a new 
   const field = dialog.getByRole('textbox', { name: 'Preset name' });
   // The name field takes the focus from the button that opened the dialog: typing goes there.
   await expect.poll(() => field.evaluate((input) => input === document.activeElement)).toBe(true);
+  // Save is disabled while the name is empty, and looks it: not in the accent colour it takes
+  // once there is a name.
+  const saveButton = dialog.getByRole('button', { name: 'Save', exact: true });
+  const look = () => saveButton.evaluate((button) => getComputedStyle(button).backgroundColor);
+  const accent = await page.evaluate(() => {
+    const probe = document.body.appendChild(document.createElement('i'));
+    probe.style.backgroundColor = 'var(--accent)';
+    const colour = getComputedStyle(probe).backgroundColor;
+    probe.remove();
+    return colour;
+  });
+  expect([await saveButton.isDisabled(), await look() === accent]).toEqual([true, false]);
   await page.keyboard.type('bass');
+  expect([await saveButton.isDisabled(), await look()]).toEqual([false, accent]);
   expect(await dialog.getByText('A preset called “bass” exists: saving replaces it.').isVisible()).toBe(true);
   await page.screenshot({ path: resolve(ARTIFACTS, 'presets-save.png') });
 
