@@ -1,10 +1,7 @@
-import { mkdir } from 'node:fs/promises';
-import { resolve } from 'node:path';
 import { afterEach, expect, test } from 'vitest';
 import { openEditor, type Editor } from './harness';
+import { box, shot } from './pageBoxes';
 import { runningPlugin } from './standIn';
-
-const ARTIFACTS = resolve(import.meta.dirname, '../test-results/e2e');
 
 let editor: Editor | undefined;
 afterEach(async () => {
@@ -12,47 +9,8 @@ afterEach(async () => {
   editor = undefined;
 });
 
-async function shot(page: Editor['page'], name: string) {
-  await mkdir(ARTIFACTS, { recursive: true });
-  await page.screenshot({ path: resolve(ARTIFACTS, `${name}.png`) });
-}
-
-const box = async (page: Editor['page'], selector: string) => (await page.locator(selector).first().boundingBox())!;
 const storedLayout = (page: Editor['page']) =>
   page.evaluate(() => JSON.parse(localStorage.getItem('korvane.zentrel.layout') ?? '{}'));
-
-test.each([
-  ['midnight', 1180, 760],
-  ['midnight', 900, 560],
-  ['paper', 1180, 760],
-  ['paper', 900, 560],
-])('in %s at %d × %d the whole page fits the window', async (theme, width, height) => {
-  editor = await openEditor(runningPlugin(), { 'korvane.theme': theme });
-  const { page } = editor;
-  await page.setViewportSize({ width, height });
-  await expect.poll(() => page.getByRole('button', { name: 'Restart' }).isVisible()).toBe(true);
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
-
-  const top = await box(page, '.top');
-  const bottom = await box(page, '.bottom');
-  const right = await box(page, '.side.right');
-  expect([top.y, top.height, bottom.height]).toEqual([0, 48, 52]);
-  expect(bottom.y + bottom.height).toBe(height);
-  expect(right.x + right.width).toBe(width);
-  expect(right.width).toBe(360);
-  expect((await box(page, '.side.left')).width).toBe(250);
-  // Nothing spills out of the window, and every top-bar control is in view.
-  expect(await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight])).toEqual([width, height]);
-  for (const name of ['Undo', 'Redo', 'New', 'Save', 'Help and about', 'Settings']) {
-    const control = await page.getByRole('button', { name, exact: true }).boundingBox();
-    expect(control!.x + control!.width, name).toBeLessThanOrEqual(width);
-  }
-  // The scope takes half of the centre, the routing panel the rest.
-  const scope = await box(page, '.scope-panel');
-  const lower = await box(page, '.lower');
-  expect(Math.abs(scope.height - lower.height)).toBeLessThanOrEqual(1);
-  await shot(page, `page-${theme}-${width}x${height}`);
-});
 
 test('the side panels collapse to rails and come back; a splitter drags the editor wider', async () => {
   editor = await openEditor(runningPlugin());

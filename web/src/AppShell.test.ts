@@ -27,7 +27,7 @@ describe('the page layout', () => {
   test('an older stored layout is clamped and tidied, and the page opens on the source editor', () => {
     const page = openPage({ leftWidth: 100, share: 0.64, tab: 'routing' });
     expect(page.columns()).toBe('200px minmax(0, 1fr) 360px');
-    expect(page.rows()).toBe('minmax(0, 0.5fr) 0 minmax(0, 0.5fr)');
+    expect(page.rows()).toBe('minmax(0, 50fr) 0 minmax(260px, 50fr)');
     expect(screen.getByRole('tab', { name: 'Modulation' }).getAttribute('aria-selected')).toBe('true');
     expect(editorHead()).toBe('Source 1 · Sine');
     expect(localStorage.getItem(LAYOUT_KEY)).toBe(JSON.stringify({ leftWidth: 100, share: 0.64, tab: 'routing' }));

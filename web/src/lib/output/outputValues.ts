@@ -32,6 +32,17 @@ export function volts(output: Output, value: number): number {
   return output.quantize ? quantizeVolts(v, output.quantize) : v;
 }
 
+/**
+ * What a MIDI output sends for a live value from 0 to 1: a pitch bend from -8192 to 8191 around
+ * its centre, a 14-bit CC from 0 to 16383, anything else (channel pressure included, which is
+ * always 7-bit) from 0 to 127. The output card and the output editor both show it this way.
+ */
+export function midiValueText(output: Output, live: number): string {
+  if (output.message === 'bend') return String(round(live * 16383) - 8192);
+  if (output.message === 'cc' && output.fine) return String(round(live * 16383));
+  return String(round(live * 127));
+}
+
 /** What the output sends for a live value from 0 to 1, as its editor reads it. */
 export function valueText(output: Output, live: number): string {
   const quantize = output.quantize;
@@ -50,9 +61,7 @@ export function valueText(output: Output, live: number): string {
     case 'gate':
       return live > output.threshold ? 'High' : 'Low';
     default:
-      if (output.message === 'bend') return String(round(live * 16383) - 8192);
-      if (output.message === 'cc' && output.fine) return String(round(live * 16383));
-      return String(round(live * 127));
+      return midiValueText(output, live);
   }
 }
 

@@ -30,6 +30,14 @@ test('asks for a name in a dialog titled Save preset, starting from the given on
   await vi.waitFor(() => expect(document.activeElement).toBe(field));
 });
 
+test('takes the focus from the button that opened it', async () => {
+  const opener = document.body.appendChild(document.createElement('button'));
+  opener.focus();
+  const { field } = await showDialog({});
+  expect(document.activeElement).toBe(field);
+  opener.remove();
+});
+
 test.each([
   ['', true],
   ['   ', true],

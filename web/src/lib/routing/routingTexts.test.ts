@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, test } from 'vitest';
 import { defaultOutput, starterPatch } from '../patch/records';
 import { patchState, replacePatch } from '../patch/store.svelte';
 import type { Output } from '../patch/types';
+import { valueText } from '../output/outputValues';
 import { meterBar, outputCardTitle, outputValueText } from './routingTexts';
 
 beforeEach(() => replacePatch(starterPatch()));
@@ -49,7 +50,9 @@ describe('output card values', () => {
   test.each([
     [output({}), 0.5, '64'],
     [output({ fine: true }), 0.5, '8192'],
-    [output({ message: 'bend' }), 1, '127'],
+    [output({ message: 'bend' }), 1, '8191'],
+    [output({ message: 'bend', fine: true }), 0.5, '0'],
+    [output({ message: 'pressure', fine: true }), 1, '127'],
     [output({ dest: { kind: 'midiNote' }, volts: [-1, 1] }), 0.5, 'C4'],
     [output({ dest: { kind: 'cv', port }, volts: [-5, 5], quantize: { scale: 'major', root: 0 } }), 0.26, '-2.4 V'],
     [output({ dest: { kind: 'midiNote' }, volts: [-1, 1], quantize: { scale: 'major', root: 0 } }), 0.54, 'C4'],
@@ -57,5 +60,16 @@ describe('output card values', () => {
     [output({ dest: { kind: 'gate', port }, threshold: 0.5 }), 0.51, 'High'],
   ])('%o at %d shows %s', (o, live, text) => {
     expect(outputValueText(o, live)).toBe(text);
+  });
+
+  test('read as the output editor reads them, for every MIDI message', () => {
+    for (const message of ['cc', 'bend', 'pressure'] as const) {
+      for (const fine of [false, true]) {
+        for (const live of [0, 0.25, 0.5, 1]) {
+          const o = output({ message, fine });
+          expect(outputValueText(o, live), `${message} fine ${fine} at ${live}`).toBe(valueText(o, live));
+        }
+      }
+    }
   });
 });

@@ -1,7 +1,7 @@
 import { tapName } from '../catalogue/labels';
-import { clamp, round } from '../number/round';
+import { clamp } from '../number/round';
 import { outputTarget, signalLabel } from '../output/labels';
-import { routesInto, volts } from '../output/outputValues';
+import { midiValueText, routesInto, volts } from '../output/outputValues';
 import { noteName } from '../output/pitch';
 import type { Output, Patch } from '../patch/types';
 
@@ -42,6 +42,6 @@ export function outputValueText(output: Output, live: number): string {
     case 'gate':
       return live > output.threshold ? 'High' : 'Low';
     default:
-      return String(round(live * (output.fine ? 16383 : 127)));
+      return midiValueText(output, live);
   }
 }
