@@ -18,8 +18,8 @@ namespace host_tool {
 struct PageRequest {
     enum class Kind { evaluate, devtools };
     Kind kind = Kind::evaluate;
-    std::string text;    // the script, or the command's method
-    json::Value params;  // the command's parameters: an object, or null for none
+    std::string text;   // the script, or the command's method
+    json::Value params; // the command's parameters: an object, or null for none
 
     friend bool operator==(const PageRequest&, const PageRequest&) = default;
 };

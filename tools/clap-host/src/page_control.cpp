@@ -70,8 +70,7 @@ std::uint64_t PageControl::request_screenshot(const std::string& path) {
     return request("screenshot", path);
 }
 
-std::uint64_t PageControl::request_devtools(const std::string& method,
-                                            const json::Value& params) {
+std::uint64_t PageControl::request_devtools(const std::string& method, const json::Value& params) {
     return request("devtools", method, params);
 }
 

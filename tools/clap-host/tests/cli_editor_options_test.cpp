@@ -1,8 +1,7 @@
 #include "cli.hpp"
 
-#include <json/parse.hpp>
-
 #include <gtest/gtest.h>
+#include <json/parse.hpp>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,12 @@ TEST(CliEditorOptions, ReadsTheEditorOptions) {
     EXPECT_TRUE(settings->editor.hidden);
     EXPECT_EQ(settings->editor.screenshot, "page.png");
     using Kind = PageRequest::Kind;
-    EXPECT_EQ(settings->editor.requests,
-              (std::vector<PageRequest>{{Kind::evaluate, "1 + 1", {}},
-                                        {Kind::evaluate, "document.title", {}},
-                                        {Kind::devtools, "Performance.enable", {}},
-                                        {Kind::devtools, "Profiler.start", *json::parse(R"({"a":1})")}}));
+    EXPECT_EQ(
+        settings->editor.requests,
+        (std::vector<PageRequest>{{Kind::evaluate, "1 + 1", {}},
+                                  {Kind::evaluate, "document.title", {}},
+                                  {Kind::devtools, "Performance.enable", {}},
+                                  {Kind::devtools, "Profiler.start", *json::parse(R"({"a":1})")}}));
     EXPECT_FALSE(parse_arguments({"plug.clap"})->editor.open);
     EXPECT_FALSE(parse_arguments({"plug.clap"})->editor.hidden);
 }
