@@ -138,11 +138,13 @@ const instrument = `(() => {
 const snapshot = `({ at: Date.now(), frames: window.__editorCost.frames,
   readBacks: window.__editorCost.readBacks, visibility: document.visibilityState })`;
 
+// The first frame with the editor's content in it (a first frame of the bare background
+// comes earlier).
 const firstPaint = `new Promise((resolve) => {
   const look = () => {
-    const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-paint');
+    const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
     if (paint || document.visibilityState === 'hidden') {
-      resolve(paint ? performance.timeOrigin + paint.startTime : null);
+      resolve(paint ? { at: performance.timeOrigin + paint.startTime, afterNavigation: paint.startTime } : null);
     } else setTimeout(look, 50);
   };
   look();
@@ -257,7 +259,8 @@ function summarise({ samples, start, end, paintedAt, browserStart, hidden, count
     layoutsPerFrame: frames > 0 ? counts.layouts / frames : 0,
     recalcsPerFrame: frames > 0 ? counts.recalcs / frames : 0,
     readBacksPerFrame: frames > 0 ? (end.readBacks - start.readBacks) / frames : 0,
-    firstPaintMs: !hidden && paintedAt && browserStart ? paintedAt - browserStart : null,
+    firstPaintMs: !hidden && paintedAt && browserStart ? paintedAt.at - browserStart : null,
+    pagePaintMs: !hidden && paintedAt ? paintedAt.afterNavigation : null,
     visibility: end.visibility,
   };
 }
@@ -297,6 +300,7 @@ async function main() {
   ];
   const results = new Map();
   for (let round = 0; round < options.rounds; round++) {
+
     for (const patch of patches) {
       for (const hidden of [false, true]) {
         for (const build of options.builds) {
@@ -327,10 +331,12 @@ async function main() {
     ['style recalcs/frame', (r) => r.recalcsPerFrame, (v) => v.toFixed(2)],
     ['read-backs/frame', (r) => r.readBacksPerFrame, (v) => v.toFixed(1)],
     ['first paint ms', (r) => r.firstPaintMs, (v) => v.toFixed(0)],
+    ['of it, the page ms', (r) => r.pagePaintMs, (v) => v.toFixed(0)],
   ];
   const labels = options.builds.map((b) => b.label);
   const ratioLabels = labels.slice(1).map((l) => `${l}/${labels[0]}`);
   console.log(`Median of ${options.rounds} round(s), ${options.measure} s each; CPU as a share of one core.`);
+
   for (const [key, runs] of results) {
     console.log(`\n${key} (document ${runs.get(labels[0])[0].visibility})`);
     console.log(['', ...labels, ...ratioLabels].map((c) => c.padStart(18)).join(''));
