@@ -7,19 +7,32 @@
 #include <cstdint>
 #include <functional>
 #include <json/result.hpp>
+#include <json/value.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace host_tool {
 
+// A request made of the page in turn once it runs: a script to evaluate, or a DevTools command
+// on the page's session.
+struct PageRequest {
+    enum class Kind { evaluate, devtools };
+    Kind kind = Kind::evaluate;
+    std::string text;   // the script, or the command's method
+    json::Value params; // the command's parameters: an object, or null for none
+
+    friend bool operator==(const PageRequest&, const PageRequest&) = default;
+};
+
 // The editor mode of the tool: the plug-in's editor is open while it plays, and the run keeps
 // to real time so that the page polls as it would in a host.
 struct EditorSettings {
     bool open = false;
     bool window = false;                   // a visible browser window, when there is a display
+    bool hidden = false;                   // hidden once open, as a minimised editor window
     std::optional<std::string> screenshot; // saved after the last block
-    std::vector<std::string> scripts;      // evaluated in the page in turn once it runs
+    std::vector<PageRequest> requests;     // made of the page in turn once it runs
 };
 
 extern const char* const editor_usage;
@@ -44,10 +57,11 @@ json::Result<bool, std::string> play_in_real_time(const PlaySettings& play,
                                                   const EditorServer& serve);
 
 // Opens the plug-in's editor, has `run_blocks` play while the page is served in real time,
-// evaluates the scripts (printing "FRAME evaluated RESULT" lines among the events), saves the
-// screenshot after the last block and closes the editor. On Linux the host must offer `watch`
-// through clap.posix-fd-support; on Windows the editor lives in a top-level window of the tool
-// whose messages are pumped, and scripts and screenshots are refused.
+// makes the page requests (printing "FRAME evaluated RESULT" or "FRAME devtools RESULT" lines
+// among the events), saves the screenshot after the last block and closes the editor. On Linux
+// the host must offer `watch` through clap.posix-fd-support; on Windows the editor lives in a
+// top-level window of the tool whose messages are pumped, and page requests and screenshots are
+// refused.
 json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch& watch,
                                                 const EditorSettings& editor,
                                                 const PlaySettings& play,

@@ -1,5 +1,7 @@
 #include "cli_editor.hpp"
 
+#include <json/parse.hpp>
+
 namespace host_tool {
 
 const char* const editor_usage = R"(
@@ -8,8 +10,15 @@ Editor mode:
                        it at the end (Linux: its page in a headless browser; Windows: in a
                        window of this tool, through the WebView2 runtime)
   --show               with --editor and a display (Linux): show the page in a browser window
+  --hidden             with --editor (Linux): hide the editor once it is open, as a host does
+                       with a closed or minimised editor window (the page's document is then
+                       hidden)
   --evaluate SCRIPT    with --editor (Linux): run SCRIPT in the page once it runs (a promise is
                        awaited) and print "FRAME evaluated RESULT"; repeatable, in turn
+  --devtools 'METHOD PARAMS'
+                       with --editor (Linux): send the page's session the DevTools command
+                       METHOD, with PARAMS (a JSON object) when given, in turn with the scripts,
+                       and print "FRAME devtools RESULT"; repeatable
   --screenshot FILE    with --editor (Linux): save the page as a PNG file after the last block
 )";
 
@@ -24,11 +33,26 @@ parse_editor_option(const std::vector<std::string>& args, std::size_t& i, Editor
         editor.window = true;
         return true;
     }
-    if (arg != "--evaluate" && arg != "--screenshot") return std::nullopt;
+    if (arg == "--hidden") {
+        editor.hidden = true;
+        return true;
+    }
+    if (arg != "--evaluate" && arg != "--devtools" && arg != "--screenshot") return std::nullopt;
     if (i + 1 == args.size()) return json::fail(arg + " needs a value");
     const std::string& value = args[++i];
     if (arg == "--evaluate") {
-        editor.scripts.push_back(value);
+        editor.requests.push_back({PageRequest::Kind::evaluate, value, {}});
+    } else if (arg == "--devtools") {
+        const std::size_t space = value.find(' ');
+        PageRequest command{PageRequest::Kind::devtools, value.substr(0, space), {}};
+        if (space != std::string::npos) {
+            auto params = json::parse(std::string_view(value).substr(space + 1));
+            if (!params || !params->is(json::Value::Kind::Object)) {
+                return json::fail("--devtools needs a JSON object after the method: " + value);
+            }
+            command.params = std::move(*params);
+        }
+        editor.requests.push_back(std::move(command));
     } else {
         editor.screenshot = value;
     }
@@ -38,7 +62,12 @@ parse_editor_option(const std::vector<std::string>& args, std::size_t& i, Editor
 json::Result<bool, std::string> check_editor_settings(const EditorSettings& editor) {
     if (editor.open) return true;
     if (editor.window) return json::fail(std::string("--show needs --editor"));
-    if (!editor.scripts.empty()) return json::fail(std::string("--evaluate needs --editor"));
+    if (editor.hidden) return json::fail(std::string("--hidden needs --editor"));
+    if (!editor.requests.empty()) {
+        return json::fail(std::string(editor.requests.front().kind == PageRequest::Kind::evaluate
+                                          ? "--evaluate needs --editor"
+                                          : "--devtools needs --editor"));
+    }
     if (editor.screenshot) return json::fail(std::string("--screenshot needs --editor"));
     return true;
 }

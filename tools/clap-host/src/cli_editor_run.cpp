@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::chrono::seconds answer_time_limit{15};
 
-// One run with the editor open: paces the blocks, evaluates the scripts in turn and saves the
+// One run with the editor open: paces the blocks, makes the page requests in turn and saves the
 // screenshot at the end.
 class EditorRun {
 public:
@@ -19,18 +19,19 @@ public:
 
     // Serves the page until the block that starts at the frame is due.
     void before_block(EditorClock::time_point due, std::uint64_t frame);
-    // Waits for the scripts still to run and saves the screenshot.
+    // Waits for the requests still to be answered and saves the screenshot.
     json::Result<bool, std::string> finish(std::uint64_t frame);
 
 private:
-    bool scripts_left() const { return running_ || next_script_ < settings_.scripts.size(); }
+    bool requests_left() const { return running_ || next_request_ < settings_.requests.size(); }
     void take_answers(std::uint64_t frame);
 
     EditorSession& session_;
     const EditorSettings& settings_;
     const LineSink& out_;
-    std::size_t next_script_ = 0;
+    std::size_t next_request_ = 0;
     std::optional<std::uint64_t> running_;
+    const char* running_kind_ = "";
     bool page_runs_ = false;
 };
 
@@ -44,25 +45,31 @@ void EditorRun::take_answers(std::uint64_t frame) {
     if (running_) {
         const auto* answer = page.answer(*running_);
         if (answer == nullptr) return;
-        out_(std::to_string(frame) + " evaluated " +
+        out_(std::to_string(frame) + " " + running_kind_ + " " +
              (*answer ? json::write(**answer) : "error " + answer->error()));
         running_.reset();
     }
     // The page runs once it has sent its first message.
     for (const auto& note : page.take_notes())
         page_runs_ = page_runs_ || note.kind == "posted";
-    if (next_script_ < settings_.scripts.size() && page_runs_) {
-        running_ = page.request_evaluation(settings_.scripts[next_script_++]);
+    if (next_request_ < settings_.requests.size() && page_runs_) {
+        const PageRequest& request = settings_.requests[next_request_++];
+        const bool evaluate = request.kind == PageRequest::Kind::evaluate;
+        running_kind_ = evaluate ? "evaluated" : "devtools";
+        running_ = evaluate ? page.request_evaluation(request.text)
+                            : page.request_devtools(request.text, request.params);
     }
 }
 
 json::Result<bool, std::string> EditorRun::finish(std::uint64_t frame) {
     const auto deadline = EditorSession::Clock::now() + answer_time_limit;
-    while (scripts_left() && EditorSession::Clock::now() < deadline) {
+    while (requests_left() && EditorSession::Clock::now() < deadline) {
         session_.run_until(EditorSession::Clock::now() + std::chrono::milliseconds(20));
         take_answers(frame);
     }
-    if (scripts_left()) return json::fail(std::string("The page didn't run every script in time"));
+    if (requests_left()) {
+        return json::fail(std::string("The page didn't answer every request in time"));
+    }
     if (settings_.screenshot) {
         auto saved = session_.wait_for(session_.page().request_screenshot(*settings_.screenshot),
                                        answer_time_limit);
@@ -78,6 +85,7 @@ run_with_editor(const clap_plugin& plugin, FdWatch& watch, const EditorSettings&
                 const PlaySettings& play, const BlockRunner& run_blocks, const LineSink& out) {
     auto session = EditorSession::open(plugin, watch, editor.window);
     if (!session) return json::fail(std::move(session).error());
+    if (editor.hidden) (*session)->hide();
     EditorRun run(**session, editor, out);
     auto played = play_in_real_time(
         play, run_blocks, [&](auto due, std::uint64_t frame) { run.before_block(due, frame); });

@@ -3,14 +3,15 @@
 
 namespace host_tool {
 
-// The Windows web view has no channel through which this tool could run scripts in the page or
-// take its picture: only the Linux build offers --evaluate and --screenshot.
+// The Windows web view has no channel through which this tool could make requests of the page or
+// take its picture: only the Linux build offers those options.
 json::Result<bool, std::string> run_with_editor(const clap_plugin& plugin, FdWatch&,
                                                 const EditorSettings& editor,
                                                 const PlaySettings& play,
                                                 const BlockRunner& run_blocks, const LineSink&) {
-    if (!editor.scripts.empty() || editor.screenshot) {
-        return json::fail(std::string("--evaluate and --screenshot need the Linux build"));
+    if (!editor.requests.empty() || editor.screenshot || editor.hidden) {
+        return json::fail(
+            std::string("--evaluate, --devtools, --hidden and --screenshot need the Linux build"));
     }
     auto window = EditorWindow::open(plugin);
     if (!window) return json::fail(std::move(window).error());

@@ -70,16 +70,22 @@ std::uint64_t PageControl::request_screenshot(const std::string& path) {
     return request("screenshot", path);
 }
 
+std::uint64_t PageControl::request_devtools(const std::string& method, const json::Value& params) {
+    return request("devtools", method, params);
+}
+
 const json::Result<json::Value, std::string>* PageControl::answer(std::uint64_t id) const {
     const auto found = answers_.find(id);
     return found != answers_.end() ? &found->second : nullptr;
 }
 
-std::uint64_t PageControl::request(const char* key, const std::string& text) {
+std::uint64_t PageControl::request(const char* key, const std::string& text,
+                                   const json::Value& params) {
     const std::uint64_t id = next_id_++;
     json::Object message;
     message.insert_or_assign("id", id);
     message.insert_or_assign(key, text);
+    if (!params.is(json::Value::Kind::Null)) message.insert_or_assign("params", params);
     std::string bytes = json::write(json::Value(std::move(message)));
     bytes.push_back('\0');
     for (std::size_t sent = 0; sent < bytes.size();) {

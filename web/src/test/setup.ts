@@ -1,11 +1,13 @@
 // jsdom has no layout: size observers never fire and canvases have no 2D context. Components
 // that use them are tested through what they draw with a stand-in context (see the Scope tests).
-class SilentResizeObserver {
+class SilentObserver {
   observe() {}
   unobserve() {}
   disconnect() {}
 }
-globalThis.ResizeObserver ??= SilentResizeObserver as unknown as typeof ResizeObserver;
+globalThis.ResizeObserver ??= SilentObserver as unknown as typeof ResizeObserver;
+// Nor does it know what is in view: every element stays as it starts, in view.
+globalThis.IntersectionObserver ??= SilentObserver as unknown as typeof IntersectionObserver;
 HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
 
 // jsdom has no pointer events: a mouse event with a pointer id stands in, and capturing does nothing.

@@ -29,8 +29,8 @@ void FakeWebView::record(std::string call) {
     journal_->calls.push_back(std::to_string(number_) + " " + std::move(call));
 }
 
-bool FakeWebView::evaluate_script(std::string_view script) {
-    record("evaluate " + std::string(script));
+bool FakeWebView::evaluate_script(std::string script) {
+    record("evaluate " + script);
     return true;
 }
 

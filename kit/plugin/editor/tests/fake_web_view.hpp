@@ -49,7 +49,7 @@ public:
                 editor::WebViewSetup setup);
     ~FakeWebView() override;
 
-    bool evaluate_script(std::string_view script) override;
+    bool evaluate_script(std::string script) override;
     bool set_bounds(const editor::Bounds& bounds) override;
     bool set_zoom(double factor) override;
     bool set_visible(bool visible) override;

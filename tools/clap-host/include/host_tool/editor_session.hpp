@@ -40,6 +40,8 @@ public:
     json::Result<json::Value, std::string> wait_for(std::uint64_t request,
                                                     std::chrono::milliseconds limit);
     PageControl& page() { return *page_; }
+    // Hides the editor as a host does when its window is closed or minimised.
+    void hide() { gui_.hide(&plugin_); }
 
 private:
     EditorSession(const clap_plugin& plugin, const clap_plugin_gui& gui,

@@ -15,7 +15,8 @@ namespace host_tool {
 // this tool's tests look into the page although it reaches the plug-in only through the plug-in
 // ABI. It is a Unix stream socket pair made here; the web view takes the other end when it is
 // created while ZENTREL_WEBVIEW_CONTROL names it (see `offer`). Messages are JSON objects ended
-// by a NUL byte: requests {"id": I, "evaluate": SCRIPT} and {"id": I, "screenshot": PATH}; their
+// by a NUL byte: requests {"id": I, "evaluate": SCRIPT}, {"id": I, "screenshot": PATH} and
+// {"id": I, "devtools": METHOD, "params": OBJECT} (a DevTools command on the page's session); their
 // answers {"id": I, "value": V} or {"id": I, "error": TEXT}; and notes of the page's traffic,
 // {"posted": TEXT} for each message the page sends and {"evaluated": SCRIPT} for each script
 // the plug-in runs in the page.
@@ -39,6 +40,8 @@ public:
 
     std::uint64_t request_evaluation(const std::string& script);
     std::uint64_t request_screenshot(const std::string& path);
+    // A DevTools command on the page's session; `params` is an object, or null for none.
+    std::uint64_t request_devtools(const std::string& method, const json::Value& params);
     // The answer to a request, once it came: the value or the error text.
     const json::Result<json::Value, std::string>* answer(std::uint64_t id) const;
 
@@ -52,7 +55,8 @@ public:
 private:
     PageControl(int host_end, int web_view_end)
         : host_end_(host_end), web_view_end_(web_view_end) {}
-    std::uint64_t request(const char* key, const std::string& text);
+    std::uint64_t request(const char* key, const std::string& text,
+                          const json::Value& params = nullptr);
 
     int host_end_ = -1;
     int web_view_end_ = -1;

@@ -57,10 +57,11 @@ describe('PageShell', () => {
 
   test('a sliding side keeps its panel until the slide ends, holding size callbacks back until then', async () => {
     vi.useFakeTimers();
-    const observed: (() => void)[] = [];
+    const observed: ((entries: { contentRect: { width: number; height: number } }[]) => void)[] =
+      [];
     const original = globalThis.ResizeObserver;
     globalThis.ResizeObserver = class {
-      constructor(callback: () => void) {
+      constructor(callback: (typeof observed)[number]) {
         observed.push(callback);
       }
       observe() {}
@@ -75,8 +76,8 @@ describe('PageShell', () => {
     expect(grid.classList.contains('sliding')).toBe(true);
     expect(grid.style.gridTemplateColumns).toBe('34px minmax(0, 1fr) 360px');
     expect(screen.getByRole('button', { name: 'Close presets' })).toBeTruthy();
-    observed[0]();
-    observed[0]();
+    observed[0]([{ contentRect: { width: 300, height: 100 } }]);
+    observed[0]([{ contentRect: { width: 200, height: 100 } }]);
     expect(resized).not.toHaveBeenCalled();
 
     vi.advanceTimersByTime(230);
@@ -84,7 +85,7 @@ describe('PageShell', () => {
     expect(grid.classList.contains('sliding')).toBe(false);
     expect(screen.queryByRole('button', { name: 'Close presets' })).toBeNull();
     expect(screen.getByRole('button', { name: 'Presets' })).toBeTruthy();
-    expect(resized).toHaveBeenCalledTimes(1);
+    expect(resized.mock.calls).toEqual([[{ width: 200, height: 100 }]]);
     stop();
   });
 

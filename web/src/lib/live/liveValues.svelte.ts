@@ -20,13 +20,14 @@ const history = () => new Float32Array(HISTORY_LENGTH);
 
 /**
  * The live values the plug-in last reported, and the rolling histories of every tap and output.
- * Every value is replaced by the next reply, never edited in place; the histories are fixed
- * buffers shifted in place, so `frame` is what changes when they move.
+ * The current values are written in place, one by one: a reader of one value (a readout, a meter)
+ * is redone only when that value changes, not on every reply. The histories are fixed buffers
+ * shifted in place, outside reactive state, so `frame` is what changes when they move.
  */
 export class LiveValues {
-  #sources = $state.raw(zeros(SOURCE_SLOTS));
-  #taps = $state.raw(Array.from({ length: SOURCE_SLOTS }, () => zeros(TAPS)));
-  #outputs = $state.raw(zeros(OUTPUT_SLOTS));
+  #sources = $state(zeros(SOURCE_SLOTS));
+  #taps = $state(Array.from({ length: SOURCE_SLOTS }, () => zeros(TAPS)));
+  #outputs = $state(zeros(OUTPUT_SLOTS));
   #frame = $state(0);
   #restarts = $state(0);
   #clock = $state.raw<number | null>(null);
@@ -80,9 +81,12 @@ export class LiveValues {
   apply(reply: LiveReply | null | undefined): void {
     if (typeof reply !== 'object' || reply === null || Object.keys(reply).length === 0) return;
     const sources = reply.sources ?? [];
-    const taps = Array.from({ length: SOURCE_SLOTS }, (_, s) =>
-      Array.from({ length: TAPS }, (_, t) => numberOr0(sources[s * TAPS + t])),
-    );
+    for (let s = 0; s < SOURCE_SLOTS; s++) {
+      const slot = this.#taps[s];
+      for (let t = 0; t < TAPS; t++) slot[t] = numberOr0(sources[s * TAPS + t]);
+      this.#sources[s] = numberOr0(sources[s * TAPS]);
+    }
+    for (let o = 0; o < OUTPUT_SLOTS; o++) this.#outputs[o] = numberOr0(reply.outputs?.[o]);
     const trace = reply.trace ?? [];
     const frames = Math.floor(trace.length / FRAME_VALUES);
     if (frames > 0) {
@@ -93,9 +97,6 @@ export class LiveValues {
         appendTrace(output, trace, frames, SOURCE_SLOTS * TAPS + o),
       );
     }
-    this.#taps = taps;
-    this.#sources = taps.map((slot) => slot[0]);
-    this.#outputs = Array.from({ length: OUTPUT_SLOTS }, (_, o) => numberOr0(reply.outputs?.[o]));
     this.#clock = reply.clock ?? null;
     this.#clockPlaying = reply.clock_playing ?? false;
     this.#cvInputs = reply.cv_inputs ?? [];

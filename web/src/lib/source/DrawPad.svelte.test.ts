@@ -2,11 +2,15 @@ import { fireEvent, screen } from '@testing-library/svelte';
 import { tick } from 'svelte';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { mountBound } from '../../test/mountBound';
+import { standInObservers } from '../../test/observers';
 import { recordingContext } from '../../test/recordingContext';
 import { drawTable, padPoint, strokeTo } from './drawPad';
 import DrawPad from './DrawPad.svelte';
 
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
 
 const LEFT = 20;
 const TOP = 50;
@@ -102,17 +106,21 @@ describe('drawing', () => {
     expect(fills).toEqual([]);
   });
 
-  test('the pad redraws when its table changes', async () => {
+  test('the pad draws once it has a size and redraws when its table changes', async () => {
+    const observers = standInObservers();
     const { ctx } = recordingContext();
     const getContext = vi
       .spyOn(HTMLCanvasElement.prototype, 'getContext')
       .mockReturnValue(ctx as unknown as ReturnType<HTMLCanvasElement['getContext']>);
     const { box } = pad(zeros(8));
     await tick();
-    const drawn = getContext.mock.calls.length;
+    expect(getContext).not.toHaveBeenCalled();
+    observers.resize(0, 640, 120);
+    await tick();
+    expect(getContext).toHaveBeenCalledTimes(1);
     box.value = [...zeros(7), 1];
     await tick();
-    expect(getContext.mock.calls.length).toBe(drawn + 1);
+    expect(getContext).toHaveBeenCalledTimes(2);
   });
 });
 

@@ -1,10 +1,8 @@
 import { afterEach, expect, test, vi } from 'vitest';
 import { fitCanvas } from './fitCanvas';
 
-function laidOutCanvas(width: number, height: number) {
+function canvasWithContext() {
   const canvas = document.createElement('canvas');
-  Object.defineProperty(canvas, 'clientWidth', { value: width });
-  Object.defineProperty(canvas, 'clientHeight', { value: height });
   const ctx = { setTransform: vi.fn(), clearRect: vi.fn(), globalAlpha: 0.3 };
   canvas.getContext = (() => ctx) as unknown as HTMLCanvasElement['getContext'];
   return { canvas, ctx };
@@ -14,8 +12,8 @@ afterEach(() => vi.unstubAllGlobals());
 
 test('at a pixel ratio of 2 a 300 × 104 canvas gets a 600 × 208 buffer and draws in CSS pixels', () => {
   vi.stubGlobal('devicePixelRatio', 2);
-  const { canvas, ctx } = laidOutCanvas(300, 104);
-  const fitted = fitCanvas(canvas);
+  const { canvas, ctx } = canvasWithContext();
+  const fitted = fitCanvas(canvas, { width: 300, height: 104 });
   expect([canvas.width, canvas.height]).toEqual([600, 208]);
   expect([fitted?.width, fitted?.height]).toEqual([300, 104]);
   expect(ctx.clearRect).toHaveBeenCalledWith(0, 0, 600, 208);
@@ -25,10 +23,10 @@ test('at a pixel ratio of 2 a 300 × 104 canvas gets a 600 × 208 buffer and dra
 
 test('keeps a buffer of the right size, and never makes one smaller than a pixel', () => {
   vi.stubGlobal('devicePixelRatio', 1.5);
-  const { canvas } = laidOutCanvas(101, 0);
-  fitCanvas(canvas);
+  const { canvas } = canvasWithContext();
+  fitCanvas(canvas, { width: 101, height: 0 });
   expect([canvas.width, canvas.height]).toEqual([152, 1]);
   const resize = vi.spyOn(canvas, 'width', 'set');
-  fitCanvas(canvas);
+  fitCanvas(canvas, { width: 101, height: 0 });
   expect(resize).not.toHaveBeenCalled();
 });

@@ -1,3 +1,5 @@
+import type { Size } from './observeSize';
+
 export interface FittedCanvas {
   ctx: CanvasRenderingContext2D;
   /** CSS pixels: drawing coordinates are in these units. */
@@ -6,14 +8,12 @@ export interface FittedCanvas {
 }
 
 /**
- * Sizes the canvas's drawing buffer to its CSS size times the device pixel ratio, so lines stay
- * sharp, and hands back a cleared context that draws in CSS pixels. Null where there is no 2D
- * context.
+ * Sizes the canvas's drawing buffer to its CSS size (as observed) times the device pixel ratio,
+ * so lines stay sharp, and hands back a cleared context that draws in CSS pixels. Null where
+ * there is no 2D context.
  */
-export function fitCanvas(canvas: HTMLCanvasElement): FittedCanvas | null {
+export function fitCanvas(canvas: HTMLCanvasElement, { width, height }: Size): FittedCanvas | null {
   const ratio = window.devicePixelRatio || 1;
-  const width = canvas.clientWidth;
-  const height = canvas.clientHeight;
   const bufferWidth = Math.max(1, Math.round(width * ratio));
   const bufferHeight = Math.max(1, Math.round(height * ratio));
   // Assigning a size clears and reallocates the buffer even when it is unchanged.

@@ -1,58 +1,48 @@
 import { afterEach, expect, test, vi } from 'vitest';
+import { standInObservers } from '../../test/observers';
 import { holdSizeCallbacks, observeSize, releaseSizeCallbacks } from './observeSize';
 
-/** Size observers whose changes the test reports by hand. */
-const observers: { resized(): void; disconnected: boolean }[] = [];
-vi.stubGlobal(
-  'ResizeObserver',
-  class {
-    disconnected = false;
-    constructor(private readonly callback: () => void) {
-      observers.push(this);
-    }
-    resized() {
-      if (!this.disconnected) this.callback();
-    }
-    observe() {}
-    disconnect() {
-      this.disconnected = true;
-    }
-  },
-);
-
+let observers: ReturnType<typeof standInObservers>;
 afterEach(() => {
   releaseSizeCallbacks();
-  observers.length = 0;
+  vi.unstubAllGlobals();
 });
 
-test('calls back on every change of size', () => {
+const observe = (callback: () => void) => {
+  observers = standInObservers();
+  return observeSize(document.body, callback);
+};
+
+test('calls back with the observed size on every change of size', () => {
   const callback = vi.fn();
-  observeSize(document.body, callback);
-  observers[0].resized();
-  observers[0].resized();
-  expect(callback).toHaveBeenCalledTimes(2);
+  observe(callback);
+  observers.resize(0, 300, 104);
+  observers.resize(0, 280.5, 104);
+  expect(callback.mock.calls).toEqual([[{ width: 300, height: 104 }], [{ width: 280.5, height: 104 }]]);
 });
 
-test('while a panel slides, each callback is held and runs once when the slide ends', () => {
+test('while a panel slides, each callback is held and runs once with its latest size when the slide ends', () => {
   const first = vi.fn();
   const second = vi.fn();
+  observers = standInObservers();
   observeSize(document.body, first);
   observeSize(document.body, second);
   holdSizeCallbacks();
-  for (let frame = 0; frame < 5; frame++) observers[0].resized();
-  observers[1].resized();
+  for (let frame = 0; frame < 5; frame++) observers.resize(0, 100 + frame, 50);
+  observers.resize(1, 40, 30);
   expect(first).not.toHaveBeenCalled();
   releaseSizeCallbacks();
-  expect([first.mock.calls.length, second.mock.calls.length]).toEqual([1, 1]);
+  expect(first.mock.calls).toEqual([[{ width: 104, height: 50 }]]);
+  expect(second.mock.calls).toEqual([[{ width: 40, height: 30 }]]);
 });
 
 test('a stopped observation is not called back, not even when a slide ends', () => {
   const callback = vi.fn();
-  const stop = observeSize(document.body, callback);
+  const stop = observe(callback);
   holdSizeCallbacks();
-  observers[0].resized();
+  observers.resize(0, 10, 10);
   stop();
   releaseSizeCallbacks();
-  observers[0].resized();
+  observers.resize(0, 20, 20);
   expect(callback).not.toHaveBeenCalled();
 });

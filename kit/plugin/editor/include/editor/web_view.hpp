@@ -70,8 +70,9 @@ class WebView {
 public:
     virtual ~WebView() = default;
 
-    // Runs a script in the main frame without waiting for or reading a result.
-    virtual bool evaluate_script(std::string_view script) = 0;
+    // Runs a script in the main frame without waiting for or reading a result. The script is
+    // taken by value: a reply to the page, sent every animation frame, is moved through whole.
+    virtual bool evaluate_script(std::string script) = 0;
     virtual bool set_bounds(const Bounds& bounds) = 0;
     virtual bool set_zoom(double factor) = 0;
     virtual bool set_visible(bool visible) = 0;

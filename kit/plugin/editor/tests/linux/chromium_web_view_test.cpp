@@ -333,7 +333,8 @@ TEST_F(ChromiumWebViewTest, AProfileFolderThatCantBeMadeFailsTheCreation) {
 }
 
 // The private control channel: requests answered with results, the page's traffic noted.
-TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTraffic) {
+TEST_F(ChromiumWebViewTest,
+       TheControlChannelEvaluatesSendsCommandsSavesScreenshotsAndNotesTraffic) {
     int ends[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     chromium::UniqueFd host_end(ends[0]);
@@ -374,6 +375,14 @@ TEST_F(ChromiumWebViewTest, TheControlChannelEvaluatesSavesScreenshotsAndNotesTr
     EXPECT_EQ(
         request(R"({"id":"e","evaluate":"undefinedName"})"),
         R"({"error":"ReferenceError: undefinedName is not defined\n    at <anonymous>:1:1","id":"e"})");
+
+    // DevTools commands go to the page's own session: the page's document answers.
+    EXPECT_EQ(
+        request(
+            R"({"id":3,"devtools":"Runtime.evaluate","params":{"expression":"document.title","returnByValue":true}})"),
+        R"({"id":3,"value":{"result":{"type":"string","value":"Fixture"}}})");
+    EXPECT_EQ(request(R"({"id":4,"devtools":"Performance.enable"})"), R"({"id":4,"value":{}})");
+    EXPECT_NE(request(R"({"id":5,"devtools":"No.such"})").find(R"("error":)"), std::string::npos);
 
     view->evaluate_script("1 + 1");
     ASSERT_TRUE(pump_until(*view, [&] { return note_with("evaluated") != nullptr; }));

@@ -239,6 +239,13 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
                                   session_, [answer](DevToolsSession::Reply reply) {
                                       answer(evaluation_result(std::move(reply)));
                                   });
+    } else if (const json::Value* method = request.find("devtools")) {
+        const json::Value* params = request.find("params");
+        browser_->devtools().send(string_of(method),
+                                  params != nullptr && params->is(json::Value::Kind::Object)
+                                      ? params->as_object()
+                                      : json::Object{},
+                                  session_, answer);
     } else if (const json::Value* path = request.find("screenshot")) {
         browser_->devtools().send(
             "Page.captureScreenshot", object({{"format", "png"}}), session_,
@@ -256,10 +263,11 @@ void ChromiumWebView::on_control_request(const json::Value& id, const json::Obje
     }
 }
 
-bool ChromiumWebView::evaluate_script(std::string_view script) {
+bool ChromiumWebView::evaluate_script(std::string script) {
     if (control_) control_->note("evaluated", script);
-    return browser_->devtools().send("Runtime.evaluate",
-                                     object({{"expression", std::string(script)}}), session_);
+    json::Object params;
+    params.insert_or_assign("expression", std::move(script));
+    return browser_->devtools().send("Runtime.evaluate", std::move(params), session_);
 }
 
 bool ChromiumWebView::set_bounds(const Bounds& bounds) {

@@ -33,7 +33,7 @@ public:
     // Closes the page; the browser ends with its last web view.
     ~ChromiumWebView() override;
 
-    bool evaluate_script(std::string_view script) override;
+    bool evaluate_script(std::string script) override;
     bool set_bounds(const Bounds& bounds) override;
     bool set_zoom(double factor) override;
     bool set_visible(bool visible) override;

@@ -18,6 +18,9 @@ namespace editor::chromium {
 //
 //   host -> web view  {"id": I, "evaluate": SCRIPT}   run SCRIPT in the page, awaiting a promise
 //                     {"id": I, "screenshot": PATH}   save what the page shows as a PNG file
+//                     {"id": I, "devtools": METHOD, "params": P}
+//                                                     a DevTools command on the page's session
+//                                                     (P an object, or left out): its result
 //   web view -> host  {"id": I, "value": V}           the request's result (JSON-able value)
 //                     {"id": I, "error": TEXT}        or why it failed
 //                     {"posted": TEXT}                each message the page posted, in order

@@ -64,14 +64,14 @@ MessagePipe::MessagePipe(UniqueFd read, UniqueFd write)
     set_non_blocking(write_.get());
 }
 
-bool MessagePipe::send(std::string_view message) {
+bool MessagePipe::send(std::string message) {
     if (broken_) return false;
-    std::string bytes(message);
-    bytes.push_back('\0');
+    message.push_back('\0');
     const auto deadline = Clock::now() + write_time_limit;
     SigpipeBlock block;
-    for (std::size_t written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(write_.get(), bytes.data() + written, bytes.size() - written);
+    for (std::size_t written = 0; written < message.size();) {
+        const ssize_t count =
+            ::write(write_.get(), message.data() + written, message.size() - written);
         if (count > 0) {
             written += static_cast<std::size_t>(count);
             continue;

@@ -18,9 +18,10 @@ public:
 
     MessagePipe(UniqueFd read, UniqueFd write);
 
-    // Sends one message (which must hold no NUL byte). False when the other side is gone or
-    // took nothing for longer than the write time limit; the channel then stays broken.
-    bool send(std::string_view message);
+    // Sends one message (which must hold no NUL byte); a message moved in is sent without a
+    // copy. False when the other side is gone or took nothing for longer than the write time
+    // limit; the channel then stays broken.
+    bool send(std::string message);
 
     // Takes in what can be read now. False once the other side has closed its end.
     bool read_available();

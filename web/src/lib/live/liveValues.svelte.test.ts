@@ -1,3 +1,4 @@
+import { flushSync } from 'svelte';
 import { beforeEach, describe, expect, test } from 'vitest';
 import { LiveValues } from './liveValues.svelte';
 
@@ -48,6 +49,31 @@ describe('applying a live_values reply', () => {
     live.apply({ sources: [0.5, null], outputs: [null, 0.25] });
     expect(live.taps[0]).toEqual([0.5, 0, 0, 0]);
     expect(live.outputs.slice(0, 3)).toEqual([0, 0.25, 0]);
+  });
+
+  test('a reader of one value is redone only when that value changes; a scope on every reply', () => {
+    const runs = { tap: 0, output: 0, source: 0, frame: 0 };
+    const stop = $effect.root(() => {
+      $effect(() => void (live.taps[1][2], runs.tap++));
+      $effect(() => void (live.outputs[5], runs.output++));
+      $effect(() => void (live.sources[1], runs.source++));
+      $effect(() => void (live.frame, runs.frame++));
+    });
+    flushSync();
+    const sources = Array.from({ length: 64 }, () => 0);
+    const outputs = Array.from({ length: 64 }, () => 0);
+    sources[0] = 0.5; // another slot's tap moves
+    outputs[6] = 0.5; // another output moves
+    live.apply({ sources, outputs, trace: [] });
+    flushSync();
+    expect(runs).toEqual({ tap: 1, output: 1, source: 1, frame: 2 });
+    sources[6] = 0.25; // slot 1, tap C
+    outputs[5] = 0.75;
+    live.apply({ sources, outputs, trace: [] });
+    flushSync();
+    expect(runs).toEqual({ tap: 2, output: 2, source: 1, frame: 3 });
+    expect([live.taps[1][2], live.outputs[5]]).toEqual([0.25, 0.75]);
+    stop();
   });
 
   test.each([null, undefined, {}])('a reply of %o is skipped', (reply) => {
