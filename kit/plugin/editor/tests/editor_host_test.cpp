@@ -7,7 +7,6 @@
 #include <string>
 #include <temporary_home.hpp>
 #include <test_environment.hpp>
-#include <unavailable_backend.hpp>
 
 namespace editor_tests {
 namespace {
@@ -241,9 +240,15 @@ TEST_F(EditorHostTest, WithoutLocalAppDataTheWebViewUsesItsOwnPlace) {
     EXPECT_EQ(journal->creations.at(0).context.data_folder, std::nullopt);
 }
 
+// A platform whose web view can't be made at all (no runtime, no browser).
+class UnavailableBackend final : public editor::WebViewBackend {
+public:
+    std::unique_ptr<editor::WebView> create(editor::WebViewSetup) override { return nullptr; }
+};
+
 TEST(UnavailableWebViews, LeaveTheEditorWithoutAWebView) {
     editor::EditorHost host(page, "zentrel", "Korvane Zentrel", {1180, 760}, {900, 560},
-                            std::make_unique<editor::UnavailableBackend>());
+                            std::make_unique<UnavailableBackend>());
     host.create();
     int parent = 0;
     EXPECT_EQ(host.open({"win32", &parent}, {{}, [] { return std::uint32_t{0}; }}),

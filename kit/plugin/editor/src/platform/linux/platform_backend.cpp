@@ -1,22 +1,12 @@
-#include "chromium_web_view.hpp"
+#include "editor/platform_backend.hpp"
 
-#include <editor/platform_backend.hpp>
+#include "backend_of.hpp"
+#include "chromium_web_view.hpp"
 
 namespace editor {
 
-namespace {
-
-class ChromiumBackend final : public WebViewBackend {
-public:
-    std::unique_ptr<WebView> create(WebViewSetup setup) override {
-        return chromium::ChromiumWebView::create(std::move(setup));
-    }
-};
-
-} // namespace
-
 std::unique_ptr<WebViewBackend> platform_backend() {
-    return std::make_unique<ChromiumBackend>();
+    return std::make_unique<BackendOf<chromium::ChromiumWebView>>();
 }
 
 } // namespace editor

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/web_view.hpp"
+
+#include <memory>
+
+namespace editor {
+
+// The back end of one platform's web view class, whose static create makes each web view.
+template <class View>
+class BackendOf final : public WebViewBackend {
+public:
+    std::unique_ptr<WebView> create(WebViewSetup setup) override {
+        return View::create(std::move(setup));
+    }
+};
+
+} // namespace editor
