@@ -202,7 +202,7 @@ void WebView2WebView::on_process_failed(ICoreWebView2ProcessFailedEventArgs* arg
     }
 }
 
-bool WebView2WebView::evaluate_script(std::string_view script) {
+bool WebView2WebView::evaluate_script(std::string script) {
     if (!answers()) return false;
     auto ignored = make_handler<ICoreWebView2ExecuteScriptCompletedHandler,
                                 IID_ICoreWebView2ExecuteScriptCompletedHandler>(

@@ -27,7 +27,7 @@ public:
     // Closes the controller and destroys the container window.
     ~WebView2WebView() override;
 
-    bool evaluate_script(std::string_view script) override;
+    bool evaluate_script(std::string script) override;
     bool set_bounds(const Bounds& bounds) override;
     bool set_zoom(double factor) override;
     bool set_visible(bool visible) override;
