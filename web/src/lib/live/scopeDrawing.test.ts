@@ -57,6 +57,20 @@ describe('drawScope', () => {
     expect([strokes[0].colour, strokes[0].width]).toEqual(['accent', 2]);
   });
 
+  test('a history denser than the device pixels is drawn with at most four points a column', () => {
+    const history = Array.from({ length: 1000 }, (_, i) => Math.sin(i / 7));
+    const pointsAt = (ratio: number) => {
+      const { ctx, strokes } = recordingContext();
+      drawScope(ctx, 64, 24, settings({ data: [history] }), palette, ratio);
+      return strokes[0].points;
+    };
+    expect(pointsAt(1).length).toBeLessThanOrEqual(64 * 4);
+    expect(pointsAt(2).length).toBeGreaterThan(pointsAt(1).length);
+    expect(pointsAt(2).length).toBeLessThanOrEqual(128 * 4);
+    // Its ends stay where they were.
+    expect([pointsAt(1)[0], pointsAt(1).at(-1)![0]]).toEqual([[0, 12], 64]);
+  });
+
   test('a dim scope draws in the trace colour, and a faint history underneath', () => {
     const { ctx, strokes } = recordingContext();
     drawScope(ctx, 100, 40, settings({ data: [steady(0)], under: steady(0.5), dim: true }), palette);

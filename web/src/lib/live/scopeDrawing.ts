@@ -1,4 +1,5 @@
 import { clamp } from '../number/round';
+import { traceColumns } from './traceColumns';
 
 export type History = ArrayLike<number>;
 
@@ -60,13 +61,17 @@ function valueLabel(v: number): string {
   return v > 0 ? `+${v}` : `−${-v}`;
 }
 
-/** Draws histories (and their grid) onto a context that draws in CSS pixels, w × h. */
+/**
+ * Draws histories (and their grid) onto a context that draws in CSS pixels, w × h, at `ratio`
+ * device pixels per CSS pixel.
+ */
 export function drawScope(
   ctx: CanvasRenderingContext2D,
   w: number,
   h: number,
   settings: ScopeSettings,
   palette: ScopePalette,
+  ratio = 1,
 ): void {
   const [lo, hi] = scopeRange(settings);
   const m = settings.bold ? Math.max(8, 0.06 * h) : 3;
@@ -89,7 +94,7 @@ export function drawScope(
     ctx.lineWidth = width;
     ctx.lineJoin = 'round';
     ctx.beginPath();
-    for (let i = 0; i < history.length; i++) {
+    for (const i of traceColumns(history, step, 1 / ratio)) {
       if (i === 0) ctx.moveTo(0, y(history[0]));
       else ctx.lineTo(i * step, y(history[i]));
     }

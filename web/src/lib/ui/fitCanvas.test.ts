@@ -15,7 +15,7 @@ test('at a pixel ratio of 2 a 300 × 104 canvas gets a 600 × 208 buffer and dra
   const { canvas, ctx } = canvasWithContext();
   const fitted = fitCanvas(canvas, { width: 300, height: 104 });
   expect([canvas.width, canvas.height]).toEqual([600, 208]);
-  expect([fitted?.width, fitted?.height]).toEqual([300, 104]);
+  expect([fitted?.width, fitted?.height, fitted?.ratio]).toEqual([300, 104, 2]);
   expect(ctx.clearRect).toHaveBeenCalledWith(0, 0, 600, 208);
   expect(ctx.setTransform).toHaveBeenLastCalledWith(2, 0, 0, 2, 0, 0);
   expect(ctx.globalAlpha).toBe(1);

@@ -5,6 +5,8 @@ export interface FittedCanvas {
   /** CSS pixels: drawing coordinates are in these units. */
   width: number;
   height: number;
+  /** Device pixels per CSS pixel. */
+  ratio: number;
 }
 
 /**
@@ -25,5 +27,5 @@ export function fitCanvas(canvas: HTMLCanvasElement, { width, height }: Size): F
   ctx.globalAlpha = 1;
   ctx.clearRect(0, 0, bufferWidth, bufferHeight);
   ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-  return { ctx, width, height };
+  return { ctx, width, height, ratio };
 }
