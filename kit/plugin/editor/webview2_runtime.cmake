@@ -8,6 +8,14 @@ target_include_directories(kv_webview2_loader PUBLIC ${loader_dir})
 target_link_libraries(kv_webview2_loader PUBLIC webview2_headers kv_json PRIVATE kv_core kv_text)
 zentrel_warnings(kv_webview2_loader)
 
+# Lays a test DLL out as a runtime folder under root: root/EBWebView/x64/EmbeddedBrowserWebView.dll.
+function(runtime_folder_dll target root)
+    set_target_properties(${target} PROPERTIES
+        PREFIX "" OUTPUT_NAME EmbeddedBrowserWebView
+        RUNTIME_OUTPUT_DIRECTORY ${root}/EBWebView/x64
+        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target})
+endfunction()
+
 # The stand-in runtime (tests only): a client DLL laid out as a runtime folder, so that
 # WEBVIEW2_BROWSER_EXECUTABLE_FOLDER set to ZENTREL_STANDIN_RUNTIME_FOLDER (a path for the
 # programs under wine) makes the loader load it.
@@ -22,19 +30,13 @@ add_library(standin_runtime SHARED
     ${standin_dir}/standin_state.cpp ${standin_dir}/standin_driver.cpp ${standin_dir}/com_support.cpp)
 target_include_directories(standin_runtime PUBLIC ${standin_dir} PRIVATE ${loader_dir})
 target_link_libraries(standin_runtime PRIVATE webview2_headers kv_text)
-set_target_properties(standin_runtime PROPERTIES
-    PREFIX "" OUTPUT_NAME EmbeddedBrowserWebView
-    RUNTIME_OUTPUT_DIRECTORY ${standin_root}/EBWebView/x64
-    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/standin_runtime)
+runtime_folder_dll(standin_runtime ${standin_root})
 zentrel_warnings(standin_runtime)
 
 # A client DLL without the runtime's export, laid out as a runtime folder.
 set(without_export_root ${CMAKE_BINARY_DIR}/runtime-without-export)
 add_library(runtime_without_export SHARED tests/windows/runtime_without_export.cpp)
-set_target_properties(runtime_without_export PROPERTIES
-    PREFIX "" OUTPUT_NAME EmbeddedBrowserWebView
-    RUNTIME_OUTPUT_DIRECTORY ${without_export_root}/EBWebView/x64
-    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runtime_without_export)
+runtime_folder_dll(runtime_without_export ${without_export_root})
 
 # A runtime folder whose client DLL is no program at all.
 set(unloadable_root ${CMAKE_BINARY_DIR}/runtime-not-a-dll)

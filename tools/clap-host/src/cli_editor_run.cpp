@@ -62,9 +62,9 @@ void EditorRun::take_answers(std::uint64_t frame) {
 }
 
 json::Result<bool, std::string> EditorRun::finish(std::uint64_t frame) {
-    const auto deadline = EditorSession::Clock::now() + answer_time_limit;
-    while (requests_left() && EditorSession::Clock::now() < deadline) {
-        session_.run_until(EditorSession::Clock::now() + std::chrono::milliseconds(20));
+    const auto deadline = EditorClock::now() + answer_time_limit;
+    while (requests_left() && EditorClock::now() < deadline) {
+        session_.run_until(EditorClock::now() + std::chrono::milliseconds(20));
         take_answers(frame);
     }
     if (requests_left()) {
