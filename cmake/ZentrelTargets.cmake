@@ -24,13 +24,18 @@ function(zentrel_library name)
     endif()
 endfunction()
 
-# zentrel_test(name SOURCES ... LIBS ...): a GoogleTest program.
+# zentrel_test(name SOURCES ... LIBS ... [TIMEOUT s] [PROCESSORS n]): a GoogleTest program.
+# PROCESSORS tells CTest how many cores each of its tests keeps busy (a browser's processes
+# beside the test's own), so that a parallel run starts no more of them than the machine holds.
 # Natively every test case is its own CTest test; under wine each program is one test,
 # because every wine start costs far more than a test case.
 function(zentrel_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;PROCESSORS" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
+    endif()
+    if(NOT T_PROCESSORS)
+        set(T_PROCESSORS 1)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -39,7 +44,8 @@ function(zentrel_test name)
         add_test(NAME windows.${name} COMMAND ${name})
         set_tests_properties(windows.${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
     else()
-        gtest_discover_tests(${name} TEST_PREFIX "${name}." PROPERTIES TIMEOUT ${T_TIMEOUT}
+        gtest_discover_tests(${name} TEST_PREFIX "${name}."
+                             PROPERTIES TIMEOUT ${T_TIMEOUT} PROCESSORS ${T_PROCESSORS}
                              DISCOVERY_TIMEOUT 60)
     endif()
 endfunction()
