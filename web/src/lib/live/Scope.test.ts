@@ -24,7 +24,10 @@ function recordedScope() {
   return { observers, strokes, getContext, canvas };
 }
 
-test('a scope draws once it has a size, after every applied poll and when the theme changes', async () => {
+// Trace frames in which every tap and output holds v.
+const traceFrames = (v: number, frames = 1) => new Array<number>(128 * frames).fill(v);
+
+test('a scope draws once it has a size, after every poll that changes its picture, and when the theme or its size changes', async () => {
   const { observers, strokes, getContext, canvas } = recordedScope();
   await tick();
   expect(getContext).not.toHaveBeenCalled();
@@ -34,13 +37,33 @@ test('a scope draws once it has a size, after every applied poll and when the th
   expect([canvas.width, canvas.height]).toEqual([300, 104]);
   expect(strokes.map((s) => s.points.length)).toEqual([4, 4, 4, 4].map(() => 1000));
 
-  liveValues.apply({ sources: [0.5], trace: [] });
+  // A whole history of one value: the scope shows a still source.
+  liveValues.apply({ sources: [0.5], trace: traceFrames(0.5, 1000) });
   await tick();
   expect(getContext).toHaveBeenCalledTimes(2);
 
-  themeStore.set('paper');
+  // Nothing it draws changes: a reply without trace frames, or frames that leave a still
+  // history as it was.
+  liveValues.apply({ sources: [0.25], trace: [] });
+  await tick();
+  liveValues.apply({ sources: [0.5], trace: traceFrames(0.5) });
+  await tick();
+  liveValues.apply({ sources: [0.5], trace: traceFrames(0.5, 3) });
+  await tick();
+  expect(getContext).toHaveBeenCalledTimes(2);
+
+  liveValues.apply({ sources: [0.5], trace: traceFrames(0.25) });
   await tick();
   expect(getContext).toHaveBeenCalledTimes(3);
+
+  themeStore.set('paper');
+  await tick();
+  expect(getContext).toHaveBeenCalledTimes(4);
+
+  observers.resize(0, 200, 104);
+  await tick();
+  expect(getContext).toHaveBeenCalledTimes(5);
+  expect(canvas.width).toBe(200);
 });
 
 test('a scope out of view is not drawn, and is drawn with the newest values when it comes back', async () => {
@@ -48,8 +71,8 @@ test('a scope out of view is not drawn, and is drawn with the newest values when
   observers.resize(0, 300, 104);
   await tick();
   observers.view(0, false);
-  liveValues.apply({ sources: [0.25], trace: [] });
-  liveValues.apply({ sources: [0.5], trace: [] });
+  liveValues.apply({ sources: [0.25], trace: traceFrames(0.25) });
+  liveValues.apply({ sources: [0.5], trace: traceFrames(-0.5) });
   await tick();
   expect(getContext).toHaveBeenCalledTimes(1);
   observers.view(0, true);
