@@ -8,7 +8,7 @@
 //
 //   node bench/editor/editor_cost.mjs [--host PATH] [--rounds N] [--warm S] [--measure S]
 //                                     [--profile DIR] [--only default|busy|visible|hidden]
-//                                     [LABEL=PLUGIN.clap ...]
+//                                     [--floor] [LABEL=PLUGIN.clap ...]
 //
 // Without plug-in files it measures build/release's. Layouts and style recalculations are the
 // renderer's own counts (DevTools' Performance.getMetrics); a frame needs at most one of each,
@@ -16,6 +16,13 @@
 // that read layout or style. With --profile, a CPU profile of the page's measured seconds is
 // saved for each run in DIR (open it in Chromium's DevTools) and its heaviest functions listed;
 // profiling slows the page, so take the other numbers from a run without it.
+//
+// --floor adds two runs of the first plug-in file whose page is taken out of the picture by a
+// script run once it has loaded, while its poll goes on as ever: "poll only" shows nothing, so
+// the browser paints nothing; "one character" shows a single character that changes every
+// animation frame, the least a page that moves can ask the browser to paint. They measure what
+// the browser, the DevTools round trip of every poll and the host cost before the page draws
+// anything of its own.
 import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -33,6 +40,7 @@ function parseArguments(args) {
     measure: 10,
     profile: null,
     only: [],
+    floor: false,
     builds: [],
   };
   for (let i = 0; i < args.length; i++) {
@@ -43,6 +51,7 @@ function parseArguments(args) {
     else if (arg === '--measure') options.measure = Number(args[++i]);
     else if (arg === '--profile') options.profile = args[++i];
     else if (arg === '--only') options.only.push(args[++i]);
+    else if (arg === '--floor') options.floor = true;
     else if (arg.includes('=')) {
       const [label, file] = arg.split(/=(.*)/s);
       options.builds.push({ label, file });
@@ -53,6 +62,11 @@ function parseArguments(args) {
       label: 'build',
       file: path.join(root, 'build/release/plugins/Korvane Zentrel.clap'),
     });
+  }
+  if (options.floor) {
+    const { file } = options.builds[0];
+    options.builds.push({ label: 'poll only', file, takeOut: takeOut(false) });
+    options.builds.push({ label: 'one character', file, takeOut: takeOut(true) });
   }
   return options;
 }
@@ -150,6 +164,22 @@ const firstPaint = `new Promise((resolve) => {
   look();
 })`;
 
+// Hides the whole page; with `character`, shows one character instead that changes every frame.
+const takeOut = (character) => `(() => {
+  const style = document.createElement('style');
+  style.textContent = 'body > :not(#floor) { display: none !important; }';
+  document.head.append(style);
+  if (${character}) {
+    const shown = document.createElement('span');
+    shown.id = 'floor';
+    document.body.append(shown);
+    let count = 0;
+    const change = () => { shown.textContent = String(count++ % 10); requestAnimationFrame(change); };
+    requestAnimationFrame(change);
+  }
+  return true;
+})()`;
+
 const after = (seconds, script) =>
   `new Promise((resolve) => setTimeout(() => resolve(${script}), ${seconds * 1000}))`;
 
@@ -172,6 +202,7 @@ function runEditor(options, build, patch, hidden) {
   const requests = [
     ['paintedAt', '--evaluate', firstPaint],
     ['', '--evaluate', instrument],
+    ...(build.takeOut ? [['', '--evaluate', build.takeOut]] : []),
     ['', '--devtools', 'Performance.enable'],
     ...(profiling ? [['', '--devtools', 'Profiler.enable']] : []),
     ['start', '--evaluate', after(options.warm, snapshot)],
@@ -335,11 +366,13 @@ async function main() {
   ];
   const labels = options.builds.map((b) => b.label);
   const ratioLabels = labels.slice(1).map((l) => `${l}/${labels[0]}`);
+  const widths = [20, ...[...labels, ...ratioLabels].map((l) => Math.max(10, l.length) + 2)];
   console.log(`Median of ${options.rounds} round(s), ${options.measure} s each; CPU as a share of one core.`);
 
   for (const [key, runs] of results) {
     console.log(`\n${key} (document ${runs.get(labels[0])[0].visibility})`);
-    console.log(['', ...labels, ...ratioLabels].map((c) => c.padStart(18)).join(''));
+    const row = (cells) => cells.map((c, i) => c.padStart(widths[i])).join('');
+    console.log(row(['', ...labels, ...ratioLabels]));
     for (const [name, pick, format] of metrics) {
       const values = labels.map((l) => median(runs.get(l).map(pick)));
       if (values.every((v) => v === null)) continue;
@@ -347,7 +380,7 @@ async function main() {
       const ratios = values
         .slice(1)
         .map((v) => (v === null || !values[0] ? '-' : (v / values[0]).toFixed(2)));
-      console.log([name, ...cells, ...ratios].map((c) => c.padStart(18)).join(''));
+      console.log(row([name, ...cells, ...ratios]));
     }
   }
 }
