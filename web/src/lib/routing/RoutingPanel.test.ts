@@ -47,11 +47,11 @@ describe('RoutingPanel sources', () => {
     const meters = [...container.querySelectorAll<HTMLElement>('.meter')];
     const bar = (meter: HTMLElement) => {
       const span = meter.querySelector('span')!;
-      return [meter.title, span.style.transform];
+      return [meter.title, span.style.getPropertyValue('--from'), span.style.getPropertyValue('--to')];
     };
-    expect(bar(meters[0])).toEqual(['0.50', 'translateX(50%) scaleX(0.25)']);
-    expect(bar(meters[1])).toEqual(['-0.25', 'translateX(37.5%) scaleX(0.125)']);
-    expect(bar(meters[4])).toEqual(['0.75', 'translateX(0%) scaleX(0.75)']);
+    expect(bar(meters[0])).toEqual(['0.50', '50%', '75%']);
+    expect(bar(meters[1])).toEqual(['-0.25', '37.5%', '50%']);
+    expect(bar(meters[4])).toEqual(['0.75', '0%', '75%']);
   });
 
   test('the name selects the source; the checkbox switches it and commits; an off source is dimmed', async () => {
