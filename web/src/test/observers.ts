@@ -32,5 +32,7 @@ export function standInObservers() {
       sizes.at(i)?.report({ contentRect: { width, height } }),
     /** View observer i reports its element in view or out of it. */
     view: (i: number, inView: boolean) => views.at(i)?.report({ isIntersecting: inView }),
+    /** Every view observer reports its element in view or out of it. */
+    viewAll: (inView: boolean) => views.forEach((view) => view.report({ isIntersecting: inView })),
   };
 }

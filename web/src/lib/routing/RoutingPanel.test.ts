@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/svelte';
 import { tick } from 'svelte';
-import { beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { standInObservers } from '../../test/observers';
 import { liveValues } from '../live/liveValues.svelte';
 import { starterPatch } from '../patch/records';
 import { patchState, patchStore, replacePatch, resetHistory } from '../patch/store.svelte';
@@ -11,6 +12,8 @@ beforeEach(() => {
   resetHistory();
   liveValues.apply({ sources: Array(64).fill(0), outputs: Array(64).fill(0) });
 });
+
+afterEach(() => vi.unstubAllGlobals());
 
 function panel(selectedSource: number | null = 0, selectedOutput: number | null = null) {
   const onselectsource = vi.fn();
@@ -52,6 +55,26 @@ describe('RoutingPanel sources', () => {
     expect(bar(meters[0])).toEqual(['0.50', '50%', '75%']);
     expect(bar(meters[1])).toEqual(['-0.25', '37.5%', '50%']);
     expect(bar(meters[4])).toEqual(['0.75', '0%', '75%']);
+  });
+
+  test('meters and output values out of view keep what they showed until they are back in view', async () => {
+    const observers = standInObservers();
+    const { container } = panel();
+    const shown = () => [
+      (container.querySelector('.meter') as HTMLElement).title,
+      container.querySelector('.card .value')?.textContent,
+    ];
+    liveValues.apply({ sources: [0.5], outputs: [0.5] });
+    await tick();
+    expect(shown()).toEqual(['0.50', '64']);
+    observers.viewAll(false);
+    await tick();
+    liveValues.apply({ sources: [-0.25], outputs: [1] });
+    await tick();
+    expect(shown()).toEqual(['0.50', '64']);
+    observers.viewAll(true);
+    await tick();
+    expect(shown()).toEqual(['-0.25', '127']);
   });
 
   test('the name selects the source; the checkbox switches it and commits; an off source is dimmed', async () => {

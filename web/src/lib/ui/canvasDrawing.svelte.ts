@@ -1,4 +1,5 @@
 import type { Attachment } from 'svelte/attachments';
+import { InView } from './inView.svelte';
 import { observeSize, type Size } from './observeSize';
 
 /**
@@ -13,18 +14,15 @@ export function canvasDrawing(
 ): Attachment<HTMLCanvasElement> {
   return (canvas) => {
     let size = $state.raw<Size | null>(null);
-    let inView = $state(true);
+    const view = new InView();
     $effect(() => {
-      if (size && inView) draw(canvas, size);
+      if (size && view.current) draw(canvas, size);
     });
     const stopSize = observeSize(canvas, (observed) => (size = observed));
-    const viewer = new IntersectionObserver((entries) => {
-      inView = entries.at(-1)?.isIntersecting ?? inView;
-    });
-    viewer.observe(canvas);
+    const stopViewing = view.attach(canvas);
     return () => {
       stopSize();
-      viewer.disconnect();
+      stopViewing?.();
     };
   };
 }
