@@ -88,7 +88,7 @@ describe('modulation rows', () => {
     liveValues.apply({ sources: [0, 0, 0, 0, 0, 0, 0, 0, 0, 1] });
     await tick();
     const amount = screen.getByRole('slider', { name: '3 · Saw · B → 2 · Triangle Lean' });
-    expect(amount.querySelector<HTMLElement>('.live')?.style.left).toBe('25%');
+    expect(amount.querySelector<HTMLElement>('.live')?.style.getPropertyValue('--at')).toBe('25%');
   });
 
   test('Remove this modulation deletes the route and commits', async () => {

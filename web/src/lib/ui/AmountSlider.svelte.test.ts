@@ -45,7 +45,7 @@ describe('what the slider shows', () => {
 
   test('the live marker shows where the value puts the target now, and only for a non-zero value', () => {
     const { track } = slider(0.5, { live: 1 });
-    expect(track.querySelector<HTMLElement>('.live')?.style.left).toBe('75%');
+    expect(track.querySelector<HTMLElement>('.live')?.style.getPropertyValue('--at')).toBe('75%');
     expect(slider(0, { live: 1 }).track.querySelector('.live')).toBeNull();
   });
 });
