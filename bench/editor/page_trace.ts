@@ -64,9 +64,8 @@ function liveValueStandIn(patch: PatchLike | null): StandIn {
     time += TICK_SECONDS;
     const values = new Array<number>(FRAME_VALUES).fill(0);
     on.forEach((isOn, s) => {
-      for (let t = 0; t < 4 && isOn; t++) {
-        values[s * 4 + t] = Math.sin(2 * Math.PI * (0.25 * (s + 1) * time + t / 4));
-      }
+      if (!isOn) return;
+      for (let t = 0; t < 4; t++) values[s * 4 + t] = Math.sin(2 * Math.PI * (0.25 * (s + 1) * time + t / 4));
     });
     for (let o = 0; o < outputs; o++) values[64 + o] = 0.5 + 0.5 * values[(o % 16) * 4 + (o >> 4) % 4];
     return values;
@@ -75,10 +74,9 @@ function liveValueStandIn(patch: PatchLike | null): StandIn {
     if (cmd === 'plugin_init') return { value: { cvChannels: 0, patch } };
     if (cmd === 'presets_list') return { value: [] };
     if (cmd !== 'live_values') return { value: null };
-    const trace: number[] = [];
-    let last: number[] = [];
-    for (let f = 0; f < FRAMES_PER_POLL; f++) trace.push(...(last = frame()));
-    return { value: { sources: last.slice(0, 64), outputs: last.slice(64), trace } };
+    const frames = Array.from({ length: FRAMES_PER_POLL }, frame);
+    const last = frames[frames.length - 1];
+    return { value: { sources: last.slice(0, 64), outputs: last.slice(64), trace: frames.flat() } };
   };
 }
 
